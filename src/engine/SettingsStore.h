@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tumble {
+
+/// The persistent settings store: a map from string keys to 32-bit integers, floats or strings, kept in
+/// one SQLite file. It is where all progress lives, so every write is committed (and synced) before it
+/// returns: a process killed at any moment loses no write that had returned. Keys and values only ever
+/// reach SQLite as bound parameters.
+///
+/// A key holds one kind of value at a time; reading it as another kind yields the fallback, as reading
+/// an absent key does.
+class SettingsStore {
+public:
+  /// Opens the store at `path`, creating the file and its folder when missing. A file that is not a
+  /// readable store (garbage, truncated, another schema) is renamed aside (never overwritten) and a fresh
+  /// store is started, with one warning that names both files. When no file can be used at all, the
+  /// store lives in memory and an error says that progress will not be kept.
+  static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& path);
+  /// A store that lives in memory only (tests, or when no file can be used).
+  static std::unique_ptr<SettingsStore> InMemory();
+
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  int GetInt(std::string_view key, int fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view fallback = "") const;
+  /// The string under `key`, or none when the key is absent or holds another kind.
+  std::optional<std::string> FindString(std::string_view key) const;
+
+  /// Each write is durable when it returns true; false means it was not stored (logged).
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+
+  /// True when `key` holds a value of any kind.
+  bool HasKey(std::string_view key) const;
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+  /// Nothing to do: every write is already on disk. Kept for callers that save explicitly.
+  void Save() {}
+
+  /// The file behind the store; empty for an in-memory store.
+  const std::filesystem::path& Path() const { return path; }
+
+private:
+  struct Statements;
+  SettingsStore(sqlite3* db, std::filesystem::path path);
+
+  sqlite3* db = nullptr;                     // owned
+  std::unique_ptr<Statements> statements;    // prepared once, reused by every call
+  std::filesystem::path path;                // empty when in memory
+};
+
+}  // namespace tumble

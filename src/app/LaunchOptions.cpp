@@ -1,0 +1,57 @@
+#include "app/LaunchOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+#ifndef TUMBLE_VERSION
+#define TUMBLE_VERSION "dev"
+#endif
+
+namespace tumble {
+
+std::optional<std::string> ProcessEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+std::filesystem::path DefaultDataDir(std::optional<std::string> (*environment)(const char*)) {
+  if (auto xdg = environment("XDG_DATA_HOME")) return std::filesystem::path(*xdg) / "tumble";
+  if (auto home = environment("HOME")) return std::filesystem::path(*home) / ".local" / "share" / "tumble";
+  return std::filesystem::path(".tumble");
+}
+
+std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                           std::optional<std::string> (*environment)(const char*)) {
+  LaunchOptions options;
+  CLI::App app("Tumble: a small physics party game of puppet characters.", "tumble");
+  app.set_version_flag("--version", std::string("tumble ") + TUMBLE_VERSION);
+  app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s per frame, as fast as possible");
+  std::uint64_t frames = 0;
+  CLI::Option* framesOption =
+      app.add_option("--frames", frames, "Exit after N frames (a headless run without it goes on until interrupted)")
+          ->check(CLI::PositiveNumber);
+  app.add_option("--seed", options.seed, "Seed of the game's random source: same build, seed and input, same game");
+  std::string dataDir;
+  CLI::Option* dataDirOption =
+      app.add_option("--data-dir", dataDir, "Folder of the saved progress (default $XDG_DATA_HOME/tumble, else ~/.local/share/tumble)");
+  app.add_option("--scene", options.scene, "Start in this scene instead of the game's first one");
+  app.footer("Exit status: 0 when the run ends normally, 2 for a bad command line or an unknown scene.");
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 consumes from the back
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return LaunchExit{0, app.help()};
+  } catch (const CLI::CallForVersion& version) {
+    return LaunchExit{0, std::string(version.what()) + "\n"};
+  } catch (const CLI::ParseError& error) {
+    return LaunchExit{2, std::string("tumble: ") + error.what() + "\nRun 'tumble --help' for the options.\n"};
+  }
+  if (framesOption->count() > 0) options.frames = frames;
+  options.dataDir = dataDirOption->count() > 0 ? std::filesystem::path(dataDir) : DefaultDataDir(environment);
+  return options;
+}
+
+}  // namespace tumble

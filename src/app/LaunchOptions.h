@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tumble {
+
+/// What the command line asked for.
+struct LaunchOptions {
+  bool headless = false;               ///< no window; frames advance at a fixed 1/60 s as fast as possible
+  std::optional<std::uint64_t> frames; ///< exit after this many frames
+  std::uint32_t seed = 0;              ///< seeds the game's random source
+  std::filesystem::path dataDir;       ///< folder of the settings store
+  std::string scene;                   ///< first scene; empty: the game's own first scene
+};
+
+/// The command line ended the program before it started: help or version text (exit 0) or an error (exit 2).
+struct LaunchExit {
+  int status = 0;
+  std::string text;  ///< for stdout when the status is 0, for stderr otherwise
+};
+
+/// Parses `args` (without the program name). `environment` looks up variables (XDG_DATA_HOME, HOME).
+std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                           std::optional<std::string> (*environment)(const char*));
+
+/// The data folder when none is given: $XDG_DATA_HOME/tumble, else ~/.local/share/tumble.
+std::filesystem::path DefaultDataDir(std::optional<std::string> (*environment)(const char*));
+
+/// Reads a variable of the process environment; empty values count as unset.
+std::optional<std::string> ProcessEnvironment(const char* name);
+
+}  // namespace tumble

@@ -1,0 +1,324 @@
+#include "engine/Scene.h"
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+
+namespace tumble {
+
+namespace {
+
+void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+  out.push_back(&root);
+  for (SceneObject* child : root.Children()) CollectSubtree(*child, out);
+}
+
+template <class Match>
+SceneObject* FindDepthFirst(SceneObject& at, const Match& match) {
+  if (!at.ActiveInHierarchy()) return nullptr;
+  if (match(at)) return &at;
+  for (SceneObject* child : at.Children()) {
+    if (SceneObject* found = FindDepthFirst(*child, match)) return found;
+  }
+  return nullptr;
+}
+
+void CollectWithTag(SceneObject& at, std::string_view tag, std::vector<SceneObject*>& out) {
+  if (!at.ActiveInHierarchy()) return;
+  if (at.CompareTag(tag)) out.push_back(&at);
+  for (SceneObject* child : at.Children()) CollectWithTag(*child, tag, out);
+}
+
+}  // namespace
+
+Scene::Scene(Engine& engine) : engine(engine), routines(engine.GetTime()) {}
+
+Scene::~Scene() {
+  for (SceneObject* root : roots) root->keepAcrossLoads = false;
+  Unload("");
+}
+
+SceneObject& Scene::CreateObject(std::string objectName, SceneObject* parent) {
+  objects.push_back(std::make_unique<SceneObject>(*this, std::move(objectName)));
+  SceneObject& object = *objects.back();
+  if (parent != nullptr) {
+    object.parent = parent;
+    parent->children.push_back(&object);
+    object.activeInHierarchy = parent->activeInHierarchy;
+  } else {
+    roots.push_back(&object);
+  }
+  return object;
+}
+
+SceneObject& Scene::Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation) {
+  Build build(*this);
+  SceneObject& root = CreateObject(source.name);
+  root.SetLocalPose(position, rotation);
+  root.SetLocalScale(source.scale);
+  if (source.build) source.build(root);
+  return root;
+}
+
+SceneObject& Scene::Instantiate(const Template& source, SceneObject* parent) {
+  Build build(*this);
+  SceneObject& root = CreateObject(source.name, parent);
+  root.SetLocalPose(source.position, source.rotation);
+  root.SetLocalScale(source.scale);
+  if (source.build) source.build(root);
+  return root;
+}
+
+void Scene::EndBuild() {
+  if (--buildDepth > 0) return;
+  // Hooks may add components (awakened at once now that the build is closed) but never to this list.
+  std::vector<Component*> batch;
+  batch.swap(awaitingCreation);
+  for (Component* component : batch) {
+    if (component == nullptr) continue;  // destroyed meanwhile
+    component->pendingCreation = false;
+    Awaken(*component);
+  }
+}
+
+SceneObject* Scene::FindObject(std::string_view nameOrPath) const {
+  const std::size_t slash = nameOrPath.find('/');
+  const std::string_view first = nameOrPath.substr(0, slash);
+  for (SceneObject* root : roots) {
+    if (slash != std::string_view::npos) {
+      if (!root->ActiveInHierarchy() || root->Name() != first) continue;
+      SceneObject* found = root->FindChild(nameOrPath.substr(slash + 1));
+      if (found != nullptr && found->ActiveInHierarchy()) return found;
+      continue;
+    }
+    if (SceneObject* found = FindDepthFirst(*root, [&](const SceneObject& o) { return o.Name() == nameOrPath; })) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  for (SceneObject* root : roots) {
+    if (SceneObject* found = FindDepthFirst(*root, [&](const SceneObject& o) { return o.CompareTag(tag); })) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+  out.clear();
+  for (SceneObject* root : roots) CollectWithTag(*root, tag, out);
+}
+
+void Scene::KeepAcrossLoads(SceneObject& root) {
+  if (root.parent != nullptr) {
+    Log::Warning("Only root objects can be kept across scene loads; '{}' has a parent", root.Name());
+    return;
+  }
+  root.keepAcrossLoads = true;
+}
+
+// Lifecycle --------------------------------------------------------------------------------------------
+
+void Scene::Attached(Component& component) {
+  if (buildDepth > 0) {
+    component.pendingCreation = true;
+    awaitingCreation.push_back(&component);
+    return;
+  }
+  Awaken(component);
+}
+
+void Scene::Awaken(Component& component) {
+  const SceneObject& object = *component.object;
+  if (component.destroying || !object.activeInHierarchy) return;
+  if (!component.created) {
+    component.created = true;
+    component.OnCreation();
+  }
+  // OnCreation may have disabled the component or hidden its object.
+  if (!component.enabled || component.enableNotified || component.destroying || !object.activeInHierarchy) return;
+  component.enableNotified = true;
+  component.OnEnable();
+  if (!component.firstActivated && !component.awaitingFirstActivation) {
+    component.awaitingFirstActivation = true;
+    awaitingStart.push_back(&component);
+  }
+}
+
+void Scene::Quiet(Component& component) {
+  if (!component.enableNotified) return;
+  component.enableNotified = false;
+  component.OnDisable();
+}
+
+void Scene::ActiveChanged(SceneObject& root) {
+  // First settle every flag of the subtree, then run the hooks, each against the state at its own time:
+  // a hook that toggles objects again is then seen by the hooks that follow.
+  std::vector<SceneObject*> changed;
+  const auto settle = [&changed](auto& self, SceneObject& object, bool parentActive) -> void {
+    const bool active = parentActive && object.activeSelf;
+    if (active == object.activeInHierarchy) return;
+    object.activeInHierarchy = active;
+    changed.push_back(&object);
+    for (SceneObject* child : object.children) self(self, *child, active);
+  };
+  settle(settle, root, root.parent == nullptr || root.parent->activeInHierarchy);
+
+  for (SceneObject* object : changed) {
+    for (std::size_t i = 0; i < object->components.size(); ++i) {
+      Component& component = *object->components[i];
+      if (component.pendingCreation) continue;  // the build's close awakens it
+      if (object->activeInHierarchy) {
+        Awaken(component);
+      } else {
+        Quiet(component);
+        routines.StopAll(component);
+      }
+    }
+  }
+}
+
+void Scene::RunFirstActivations() {
+  while (!awaitingStart.empty()) {
+    startBatch.swap(awaitingStart);
+    for (Component* component : startBatch) {
+      component->awaitingFirstActivation = false;
+      if (component->firstActivated || component->destroying || !component->IsActiveAndEnabled()) continue;
+      component->firstActivated = true;
+      component->tickIndex = static_cast<std::int32_t>(ticking.size());
+      ticking.push_back(component);
+      component->OnFirstActivation();
+    }
+    startBatch.clear();
+  }
+}
+
+template <auto Hook>
+void Scene::RunTicks() {
+  const std::size_t count = ticking.size();  // components started during the phase wait for the next one
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = ticking[i];
+    if (component != nullptr && !component->destroying && component->IsActiveAndEnabled()) (component->*Hook)();
+  }
+}
+
+void Scene::RunPhysicsTicks() { RunTicks<&Component::OnPhysicsTick>(); }
+void Scene::RunFrameTicks() { RunTicks<&Component::OnFrameTick>(); }
+void Scene::RunLateTicks() { RunTicks<&Component::OnLateTick>(); }
+
+// Destruction -----------------------------------------------------------------------------------------
+
+void Scene::QueueDestroy(SceneObject& object) {
+  if (object.destroying) return;
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (SceneObject* member : subtree) {
+    member->destroying = true;
+    for (auto& component : member->components) component->destroying = true;
+  }
+  objectsToDestroy.emplace_back(object);
+}
+
+void Scene::QueueDestroy(Component& component) {
+  if (component.destroying) return;
+  component.destroying = true;
+  componentsToDestroy.emplace_back(component);
+}
+
+void Scene::FinishFrame() {
+  // OnDestroy hooks may destroy more; keep going until nothing is queued.
+  std::vector<Ref<Component>> componentBatch;
+  std::vector<Ref<SceneObject>> objectBatch;
+  while (!componentsToDestroy.empty() || !objectsToDestroy.empty()) {
+    componentBatch.swap(componentsToDestroy);
+    for (const Ref<Component>& ref : componentBatch) {
+      if (Component* component = ref.Get(); component != nullptr && !component->object->freed) {
+        DestroyComponentNow(*component);
+      }
+    }
+    componentBatch.clear();
+    objectBatch.swap(objectsToDestroy);
+    for (const Ref<SceneObject>& ref : objectBatch) {
+      if (SceneObject* object = ref.Get(); object != nullptr && !object->freed) DestroyObjectNow(*object);
+    }
+    objectBatch.clear();
+  }
+  if (hasObjectsToFree) {
+    std::erase_if(objects, [](const std::unique_ptr<SceneObject>& object) { return object->freed; });
+    hasObjectsToFree = false;
+  }
+  if (tickingHasGaps) {
+    std::erase(ticking, nullptr);
+    for (std::size_t i = 0; i < ticking.size(); ++i) ticking[i]->tickIndex = static_cast<std::int32_t>(i);
+    tickingHasGaps = false;
+  }
+}
+
+void Scene::DestroyObjectNow(SceneObject& object) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (SceneObject* member : subtree) {
+    for (auto& component : member->components) routines.StopAll(*component);
+  }
+  for (SceneObject* member : subtree) {
+    for (std::size_t i = 0; i < member->components.size(); ++i) Quiet(*member->components[i]);
+  }
+  for (SceneObject* member : subtree) {
+    for (std::size_t i = 0; i < member->components.size(); ++i) {
+      Component& component = *member->components[i];
+      if (component.created) component.OnDestroy();
+    }
+  }
+  DetachFromParent(object);
+  for (SceneObject* member : subtree) {
+    for (auto& component : member->components) {
+      routines.StopAll(*component);  // in case a hook started one
+      Forget(*component);
+    }
+    member->components.clear();
+    member->children.clear();
+    member->freed = true;
+  }
+  hasObjectsToFree = true;
+}
+
+void Scene::DestroyComponentNow(Component& component) {
+  routines.StopAll(component);
+  Quiet(component);
+  if (component.created) component.OnDestroy();
+  routines.StopAll(component);
+  Forget(component);
+  auto& owned = component.object->components;
+  std::erase_if(owned, [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+}
+
+void Scene::Forget(Component& component) {
+  if (component.tickIndex >= 0) {
+    ticking[static_cast<std::size_t>(component.tickIndex)] = nullptr;
+    component.tickIndex = -1;
+    tickingHasGaps = true;
+  }
+  if (component.awaitingFirstActivation) std::erase(awaitingStart, &component);
+  std::replace(awaitingCreation.begin(), awaitingCreation.end(), &component, static_cast<Component*>(nullptr));
+}
+
+void Scene::DetachFromParent(SceneObject& object) {
+  auto& siblings = object.parent != nullptr ? object.parent->children : roots;
+  std::erase(siblings, &object);
+  object.parent = nullptr;
+}
+
+void Scene::Unload(std::string nextName) {
+  for (SceneObject* root : roots) {
+    if (!root->keepAcrossLoads) QueueDestroy(*root);
+  }
+  FinishFrame();
+  name = std::move(nextName);
+}
+
+}  // namespace tumble

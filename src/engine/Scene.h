@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneObject.h"
+#include "engine/Template.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tumble {
+
+class Engine;
+
+/// The live scene: owns every scene object, runs the component lifecycle and the routines, and applies
+/// destruction at the end of the frame. Changes made during a tick (new components, destroys, activation)
+/// are safe: a tick phase visits only the components that had started when it began, and nothing is freed
+/// before the frame ends.
+class Scene {
+public:
+  explicit Scene(Engine& engine);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& GetEngine() const { return engine; }
+  /// Name of the scene that was loaded last ("" before any).
+  const std::string& Name() const { return name; }
+
+  /// A new empty object, last child of `parent` (or last root). Active, at the parent's origin.
+  SceneObject& CreateObject(std::string objectName, SceneObject* parent = nullptr);
+  /// Builds `source` as a new root at a world pose; creation hooks run for all of it before returning.
+  SceneObject& Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation);
+  /// Builds `source` as the last child of `parent` (or a root), at the template's pose relative to it.
+  SceneObject& Instantiate(const Template& source, SceneObject* parent = nullptr);
+
+  /// While a build is open, creation hooks of new components wait; the outermost close runs them, in the
+  /// order the components were added. Scene loads and template instantiation open one.
+  class Build {
+  public:
+    explicit Build(Scene& scene) : scene(scene) { ++scene.buildDepth; }
+    ~Build() { scene.EndBuild(); }
+    Build(const Build&) = delete;
+    Build& operator=(const Build&) = delete;
+
+  private:
+    Scene& scene;
+  };
+
+  std::span<SceneObject* const> Roots() const { return roots; }
+  std::size_t ObjectCount() const { return objects.size(); }
+  /// The first active object with this name, depth-first over the roots; "a/b" names a path from a root.
+  SceneObject* FindObject(std::string_view nameOrPath) const;
+  /// The first active object with this tag, depth-first over the roots.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  /// Every active object with this tag, depth-first; `out` is cleared first.
+  void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+  /// The first T on an active object, depth-first over the roots.
+  template <class T>
+  T* FindComponent() const;
+
+  /// Keeps a root object (and its subtree) when another scene is loaded.
+  void KeepAcrossLoads(SceneObject& root);
+
+  RoutineScheduler& Routines() { return routines; }
+
+  // The frame's phases, called by the engine in frame order.
+  void RunFirstActivations();
+  void RunPhysicsTicks();
+  void RunFrameTicks();
+  void ResumeRoutines() { routines.ResumeDue(); }
+  void RunLateTicks();
+  /// Applies the destructions queued during the frame.
+  void FinishFrame();
+  /// Destroys every object not kept across loads (hooks included) and takes the new scene's name.
+  void Unload(std::string nextName);
+
+private:
+  friend class SceneObject;
+  friend class Component;
+
+  void EndBuild();
+  void Attached(Component& component);
+  void Awaken(Component& component);
+  void Quiet(Component& component);
+  void ActiveChanged(SceneObject& root);
+  void QueueDestroy(SceneObject& object);
+  void QueueDestroy(Component& component);
+  void DestroyObjectNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void Forget(Component& component);
+  void DetachFromParent(SceneObject& object);
+  template <auto Hook>
+  void RunTicks();
+
+  Engine& engine;
+  std::string name;
+  std::vector<std::unique_ptr<SceneObject>> objects;  // every object, in creation order
+  std::vector<SceneObject*> roots;                     // top-level objects, in order
+  std::vector<Component*> ticking;       // started components in start order; nullptr where one went away
+  bool tickingHasGaps = false;
+  std::vector<Component*> awaitingStart;  // enabled since the last first-activation pass
+  std::vector<Component*> startBatch;     // scratch for that pass, kept for its capacity
+  std::vector<Component*> awaitingCreation;  // added during an open build
+  int buildDepth = 0;
+  std::vector<Ref<SceneObject>> objectsToDestroy;
+  std::vector<Ref<Component>> componentsToDestroy;
+  bool hasObjectsToFree = false;
+  RoutineScheduler routines;
+};
+
+template <class T>
+T* Scene::FindComponent() const {
+  for (const SceneObject* root : roots) {
+    if (T* found = root->GetComponentInChildren<T>()) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace tumble

@@ -1,0 +1,184 @@
+#include "engine/SceneObject.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace tumble {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene(&scene), name(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayer(int value) {
+  if (value < 0 || value > 31) {
+    Log::Error("Layer {} of '{}' is outside 0-31; the layer stays {}", value, name, layer);
+    return;
+  }
+  layer = value;
+}
+
+void SceneObject::SetActive(bool value) {
+  if (activeSelf == value) return;
+  activeSelf = value;
+  scene->ActiveChanged(*this);
+}
+
+void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
+  if (newParent == parent) return;
+  if (newParent != nullptr && (newParent == this || newParent->IsChildOf(*this))) {
+    Log::Error("'{}' cannot become a child of its own descendant '{}'", name, newParent->name);
+    return;
+  }
+  const glm::vec3 worldPosition = Position();
+  const glm::quat worldRotation = Rotation();
+  const glm::vec3 worldScale = LossyScale();
+
+  scene->DetachFromParent(*this);
+  parent = newParent;
+  (newParent != nullptr ? newParent->children : scene->roots).push_back(this);
+  if (newParent != nullptr) keepAcrossLoads = false;
+  MarkTransformDirty();
+
+  if (keepWorldPose) {
+    SetPose(worldPosition, worldRotation);
+    const glm::vec3 parentScale = newParent != nullptr ? newParent->LossyScale() : glm::vec3(1.0f);
+    SetLocalScale(glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : 0.0f,
+                            parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
+                            parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f));
+  }
+  scene->ActiveChanged(*this);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view nameOrPath) const {
+  const std::size_t slash = nameOrPath.find('/');
+  const std::string_view first = nameOrPath.substr(0, slash);
+  for (SceneObject* child : children) {
+    if (child->name != first) continue;
+    if (slash == std::string_view::npos) return child;
+    if (SceneObject* found = child->FindChild(nameOrPath.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::size_t SceneObject::SiblingIndex() const {
+  const auto& siblings = parent != nullptr ? parent->children : scene->roots;
+  return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+  for (const SceneObject* at = parent; at != nullptr; at = at->parent) {
+    if (at == &ancestor) return true;
+  }
+  return false;
+}
+
+void SceneObject::SetLocalPosition(const glm::vec3& value) {
+  localPosition = value;
+  MarkTransformDirty();
+}
+
+void SceneObject::SetLocalRotation(const glm::quat& value) {
+  localRotation = glm::normalize(value);
+  MarkTransformDirty();
+}
+
+void SceneObject::SetLocalScale(const glm::vec3& value) {
+  localScale = value;
+  MarkTransformDirty();
+}
+
+void SceneObject::SetLocalPose(const glm::vec3& position, const glm::quat& rotation) {
+  localPosition = position;
+  localRotation = glm::normalize(rotation);
+  MarkTransformDirty();
+}
+
+glm::vec3 SceneObject::Position() const { return glm::vec3(LocalToWorld()[3]); }
+
+glm::quat SceneObject::Rotation() const {
+  UpdateWorldMatrix();
+  return worldRotation;
+}
+
+glm::vec3 SceneObject::LossyScale() const {
+  return parent != nullptr ? parent->LossyScale() * localScale : localScale;
+}
+
+void SceneObject::SetPosition(const glm::vec3& value) {
+  SetLocalPosition(parent != nullptr ? glm::vec3(parent->WorldToLocal() * glm::vec4(value, 1.0f)) : value);
+}
+
+void SceneObject::SetRotation(const glm::quat& value) {
+  SetLocalRotation(parent != nullptr ? glm::inverse(parent->Rotation()) * value : value);
+}
+
+void SceneObject::SetPose(const glm::vec3& position, const glm::quat& rotation) {
+  if (parent == nullptr) {
+    SetLocalPose(position, rotation);
+    return;
+  }
+  SetLocalPose(glm::vec3(parent->WorldToLocal() * glm::vec4(position, 1.0f)),
+               glm::inverse(parent->Rotation()) * rotation);
+}
+
+glm::vec3 SceneObject::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+glm::vec3 SceneObject::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+glm::vec3 SceneObject::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+
+const glm::mat4& SceneObject::LocalToWorld() const {
+  UpdateWorldMatrix();
+  return worldMatrix;
+}
+
+glm::mat4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 SceneObject::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+
+glm::vec3 SceneObject::InverseTransformDirection(const glm::vec3& world) const {
+  return glm::inverse(Rotation()) * world;
+}
+
+void SceneObject::Destroy() { scene->QueueDestroy(*this); }
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+  component->object = this;
+  Component& attached = *component;
+  components.push_back(std::move(component));
+  if (destroying) attached.destroying = true;
+  scene->Attached(attached);
+  return attached;
+}
+
+void SceneObject::MarkTransformDirty() {
+  if (worldDirty) return;  // its descendants are dirty already
+  worldDirty = true;
+  for (SceneObject* child : children) child->MarkTransformDirty();
+}
+
+void SceneObject::UpdateWorldMatrix() const {
+  if (!worldDirty) return;
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation);
+  local = glm::scale(local, localScale);
+  if (parent != nullptr) {
+    worldMatrix = parent->LocalToWorld() * local;
+    worldRotation = glm::normalize(parent->Rotation() * localRotation);
+  } else {
+    worldMatrix = local;
+    worldRotation = localRotation;
+  }
+  worldDirty = false;
+}
+
+}  // namespace tumble

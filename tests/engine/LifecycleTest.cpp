@@ -1,0 +1,239 @@
+#include "SceneFixture.h"
+
+#include <functional>
+
+namespace tumble::testing {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// A recorder that runs an action in one of its frame ticks.
+class Actor : public Recorder {
+public:
+  using Recorder::Recorder;
+  std::function<void(Actor&)> onFrame;
+
+protected:
+  void OnFrameTick() override {
+    Recorder::OnFrameTick();
+    if (auto action = std::exchange(onFrame, nullptr)) action(*this);
+  }
+};
+
+struct LifecycleCase {
+  const char* name;
+  std::function<void(Engine&, std::vector<std::string>&)> run;
+  std::vector<std::string> expected;
+};
+
+// Builds the scene "Two": object A with recorders a1 and a2, and A's child B with recorder b.
+void RegisterTwo(Engine& engine, std::vector<std::string>& journal, bool childActive = true) {
+  engine.RegisterScene("Two", [&journal, childActive](Scene& scene) {
+    SceneObject& a = scene.CreateObject("A");
+    a.AddComponent<Recorder>(journal, "a1");
+    a.AddComponent<Recorder>(journal, "a2");
+    SceneObject& b = scene.CreateObject("B", &a);
+    b.AddComponent<Recorder>(journal, "b");
+    b.SetActive(childActive);
+  });
+}
+
+const LifecycleCase kCases[] = {
+    {"a scene build creates everything, then the first frame starts and ticks in order",
+     [](Engine& engine, auto& journal) {
+       RegisterTwo(engine, journal);
+       engine.LoadSceneNow("Two");
+       engine.RunFrame(kFrame);
+     },
+     {"a1:Creation", "a1:Enable", "a2:Creation", "a2:Enable", "b:Creation", "b:Enable",
+      "a1:First", "a2:First", "b:First", "a1:Physics", "a2:Physics", "b:Physics",
+      "a1:Frame", "a2:Frame", "b:Frame", "a1:Late", "a2:Late", "b:Late"}},
+
+    {"a frame without a physics step has no physics ticks",
+     [](Engine& engine, auto& journal) {
+       RegisterTwo(engine, journal);
+       engine.LoadSceneNow("Two");
+       engine.RunFrame(kFrame * 0.5f);
+     },
+     {"a1:Creation", "a1:Enable", "a2:Creation", "a2:Enable", "b:Creation", "b:Enable",
+      "a1:First", "a2:First", "b:First", "a1:Frame", "a2:Frame", "b:Frame", "a1:Late", "a2:Late", "b:Late"}},
+
+    {"an object built inactive is created only when it is first activated",
+     [](Engine& engine, auto& journal) {
+       RegisterTwo(engine, journal, false);
+       engine.LoadSceneNow("Two");
+       engine.RunFrame(kFrame * 0.5f);
+       journal.push_back("--");
+       engine.GetScene().FindObject("A")->FindChild("B")->SetActive(true);
+       engine.RunFrame(kFrame * 0.5f);
+     },
+     {"a1:Creation", "a1:Enable", "a2:Creation", "a2:Enable", "a1:First", "a2:First",
+      "a1:Frame", "a2:Frame", "a1:Late", "a2:Late", "--", "b:Creation", "b:Enable",
+      "b:First", "a1:Frame", "a2:Frame", "b:Frame", "a1:Late", "a2:Late", "b:Late"}},
+
+    {"a component added during a frame tick is created at once and ticks from the next frame",
+     [](Engine& engine, auto& journal) {
+       SceneObject& object = engine.GetScene().CreateObject("O");
+       auto& actor = object.AddComponent<Actor>(journal, "x");
+       actor.onFrame = [&journal](Actor& self) { self.Object().AddComponent<Recorder>(journal, "new"); };
+       engine.RunFrame(kFrame * 0.5f);
+       journal.push_back("--");
+       engine.RunFrame(kFrame * 2.0f);
+     },
+     {"x:Creation", "x:Enable", "x:First", "x:Frame", "new:Creation", "new:Enable", "x:Late", "--",
+      "new:First", "x:Physics", "new:Physics", "x:Physics", "new:Physics", "x:Frame", "new:Frame",
+      "x:Late", "new:Late"}},
+
+    {"disabling stops ticks but not the component; enabling again does not start it twice",
+     [](Engine& engine, auto& journal) {
+       SceneObject& object = engine.GetScene().CreateObject("O");
+       auto& recorder = object.AddComponent<Recorder>(journal, "r");
+       engine.RunFrame(kFrame * 0.5f);
+       recorder.SetEnabled(false);
+       engine.RunFrame(kFrame * 0.5f);
+       recorder.SetEnabled(true);
+       engine.RunFrame(kFrame * 0.5f);
+     },
+     {"r:Creation", "r:Enable", "r:First", "r:Frame", "r:Late", "r:Disable", "r:Enable", "r:Frame", "r:Late"}},
+
+    {"a component disabled before its first frame starts only once it is enabled",
+     [](Engine& engine, auto& journal) {
+       SceneObject& object = engine.GetScene().CreateObject("O");
+       auto& recorder = object.AddComponent<Recorder>(journal, "r");
+       recorder.SetEnabled(false);
+       engine.RunFrame(kFrame * 0.5f);
+       recorder.SetEnabled(true);
+       engine.RunFrame(kFrame * 0.5f);
+     },
+     {"r:Creation", "r:Enable", "r:Disable", "r:Enable", "r:First", "r:Frame", "r:Late"}},
+
+    {"deactivating a parent disables its children's components; reactivating enables them",
+     [](Engine& engine, auto& journal) {
+       RegisterTwo(engine, journal);
+       engine.LoadSceneNow("Two");
+       journal.clear();
+       SceneObject& a = *engine.GetScene().FindObject("A");
+       a.SetActive(false);
+       engine.RunFrame(kFrame * 0.5f);
+       a.SetActive(true);
+     },
+     {"a1:Disable", "a2:Disable", "b:Disable", "a1:Enable", "a2:Enable", "b:Enable"}},
+
+    {"destroy waits for the end of the frame; the destroyed one ticks no more meanwhile",
+     [](Engine& engine, auto& journal) {
+       SceneObject& object = engine.GetScene().CreateObject("O");
+       auto& actor = object.AddComponent<Actor>(journal, "x");
+       object.AddComponent<Recorder>(journal, "y");
+       actor.onFrame = [](Actor& self) { self.Object().Destroy(); };
+       engine.RunFrame(kFrame * 0.5f);
+       journal.push_back("--");
+       engine.RunFrame(kFrame * 0.5f);
+     },
+     {"x:Creation", "x:Enable", "y:Creation", "y:Enable", "x:First", "y:First", "x:Frame",
+      "x:Disable", "y:Disable", "x:Destroy", "y:Destroy", "--"}},
+
+    {"destroying one component leaves the others of its object",
+     [](Engine& engine, auto& journal) {
+       SceneObject& object = engine.GetScene().CreateObject("O");
+       auto& x = object.AddComponent<Recorder>(journal, "x");
+       object.AddComponent<Recorder>(journal, "y");
+       engine.RunFrame(kFrame * 0.5f);
+       journal.clear();
+       x.Destroy();
+       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kFrame * 0.5f);
+     },
+     {"x:Disable", "x:Destroy", "y:Frame", "y:Late", "y:Frame", "y:Late"}},
+
+    {"a never-activated object is destroyed without creation or destroy hooks",
+     [](Engine& engine, auto& journal) {
+       SceneObject& object = engine.GetScene().CreateObject("O");
+       object.SetActive(false);
+       object.AddComponent<Recorder>(journal, "r");
+       object.Destroy();
+       engine.RunFrame(kFrame);
+     },
+     {}},
+
+    {"a scene load destroys the old scene at the end of the frame, then builds the new one",
+     [](Engine& engine, auto& journal) {
+       engine.RegisterScene("One", [&journal](Scene& scene) {
+         scene.CreateObject("Old").AddComponent<Recorder>(journal, "old");
+       });
+       engine.RegisterScene("Next", [&journal](Scene& scene) {
+         scene.CreateObject("New").AddComponent<Recorder>(journal, "new");
+       });
+       engine.LoadSceneNow("One");
+       engine.RunFrame(kFrame * 0.5f);
+       journal.push_back("--");
+       engine.LoadScene("Next");
+       engine.RunFrame(kFrame * 0.5f);
+     },
+     {"old:Creation", "old:Enable", "old:First", "old:Frame", "old:Late", "--", "old:Frame", "old:Late",
+      "old:Disable", "old:Destroy", "new:Creation", "new:Enable"}},
+};
+
+TEST(Lifecycle, HooksRunInFrameOrder) {
+  for (const LifecycleCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> journal;
+    {
+      Engine engine;
+      c.run(engine, journal);
+      // Tear-down hooks are not part of the cases.
+      journal.push_back("<end>");
+      const auto end = std::find(journal.begin(), journal.end(), "<end>");
+      EXPECT_EQ(std::vector<std::string>(journal.begin(), end), c.expected);
+    }
+  }
+}
+
+TEST_F(SceneFixture, CreationSeesFieldsSetByTheBuild) {
+  struct Tuned : Component {
+    float speed = 1.0f;
+    float seenOnCreation = 0.0f;
+    void OnCreation() override { seenOnCreation = speed; }
+  };
+  engine.RegisterScene("Tuned", [](Scene& scene) { scene.CreateObject("T").AddComponent<Tuned>().speed = 4.0f; });
+  engine.LoadSceneNow("Tuned");
+  EXPECT_EQ(GetScene().FindObject("T")->GetComponent<Tuned>()->seenOnCreation, 4.0f);
+}
+
+TEST_F(SceneFixture, CreationMayDisableTheComponent) {
+  struct SelfDisabling : Recorder {
+    using Recorder::Recorder;
+    void OnCreation() override {
+      Recorder::OnCreation();
+      SetEnabled(false);
+    }
+  };
+  GetScene().CreateObject("O").AddComponent<SelfDisabling>(journal, "s");
+  Step(2);
+  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"s:Creation"}));
+}
+
+TEST_F(SceneFixture, ObjectsKeptAcrossLoadsSurviveAndOthersGo) {
+  engine.RegisterScene("Empty", [](Scene&) {});
+  SceneObject& kept = GetScene().CreateObject("Kept");
+  SceneObject& dropped = GetScene().CreateObject("Dropped");
+  GetScene().KeepAcrossLoads(kept);
+  const Ref<SceneObject> keptRef(kept);
+  const Ref<SceneObject> droppedRef(dropped);
+  ASSERT_TRUE(engine.LoadScene("Empty"));
+  Step();
+  EXPECT_EQ(GetScene().Name(), "Empty");
+  EXPECT_EQ(keptRef.Get(), &kept);
+  EXPECT_EQ(droppedRef.Get(), nullptr);
+}
+
+TEST_F(SceneFixture, UnknownSceneIsRefusedWithTheKnownNames) {
+  engine.RegisterScene("Alpha", [](Scene&) {});
+  engine.RegisterScene("Beta", [](Scene&) {});
+  LogCapture log;
+  EXPECT_FALSE(engine.LoadScene("Gamma"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Gamma"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Alpha, Beta"));
+}
+
+}  // namespace
+}  // namespace tumble::testing

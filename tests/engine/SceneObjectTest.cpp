@@ -1,0 +1,185 @@
+#include "SceneFixture.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace tumble::testing {
+namespace {
+
+constexpr float kTolerance = 1e-5f;
+
+glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
+  EXPECT_NEAR(actual.x, expected.x, kTolerance);
+  EXPECT_NEAR(actual.y, expected.y, kTolerance);
+  EXPECT_NEAR(actual.z, expected.z, kTolerance);
+}
+
+TEST_F(SceneFixture, WorldPoseComposesParentsInTheLeftHandedWorld) {
+  struct Case {
+    const char* name;
+    glm::vec3 parentPosition;
+    glm::quat parentRotation;
+    glm::vec3 parentScale;
+    glm::vec3 childLocal;
+    glm::vec3 expectedWorld;
+    glm::vec3 expectedChildForward;
+  };
+  const Case cases[] = {
+      {"identity", {0, 0, 0}, Yaw(0), {1, 1, 1}, {1, 2, 3}, {1, 2, 3}, {0, 0, 1}},
+      {"translated", {5, 0, -2}, Yaw(0), {1, 1, 1}, {1, 0, 0}, {6, 0, -2}, {0, 0, 1}},
+      // A positive yaw turns forward (+z) toward the right (+x): clockwise seen from above.
+      {"yaw 90", {0, 0, 0}, Yaw(90), {1, 1, 1}, {0, 0, 1}, {1, 0, 0}, {1, 0, 0}},
+      {"yaw -90", {0, 0, 0}, Yaw(-90), {1, 1, 1}, {0, 0, 1}, {-1, 0, 0}, {-1, 0, 0}},
+      {"scaled then turned", {1, 0, 0}, Yaw(180), {2, 2, 2}, {0, 1, 1}, {1, 2, -2}, {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& parent = GetScene().CreateObject("parent");
+    parent.SetLocalPose(c.parentPosition, c.parentRotation);
+    parent.SetLocalScale(c.parentScale);
+    SceneObject& child = GetScene().CreateObject("child", &parent);
+    child.SetLocalPosition(c.childLocal);
+    ExpectNear(child.Position(), c.expectedWorld);
+    ExpectNear(child.Forward(), c.expectedChildForward);
+    ExpectNear(child.InverseTransformPoint(child.Position()), {0, 0, 0});
+    ExpectNear(parent.InverseTransformPoint(child.Position()), c.childLocal);
+  }
+}
+
+TEST_F(SceneFixture, MovingAParentMovesCachedChildren) {
+  SceneObject& parent = GetScene().CreateObject("parent");
+  SceneObject& child = GetScene().CreateObject("child", &parent);
+  SceneObject& grandchild = GetScene().CreateObject("grandchild", &child);
+  grandchild.SetLocalPosition({0, 0, 1});
+  ExpectNear(grandchild.Position(), {0, 0, 1});  // caches the world matrices
+  parent.SetLocalPosition({0, 3, 0});
+  child.SetLocalRotation(Yaw(90));
+  ExpectNear(grandchild.Position(), {1, 3, 0});
+  grandchild.SetPosition({0, 0, 0});
+  ExpectNear(grandchild.LocalPosition(), {0, -3, 0});
+}
+
+TEST_F(SceneFixture, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
+  SceneObject& turned = GetScene().CreateObject("turned");
+  turned.SetLocalPose({10, 0, 0}, Yaw(90));
+  SceneObject& keep = GetScene().CreateObject("keep");
+  keep.SetLocalPosition({1, 1, 1});
+  SceneObject& local = GetScene().CreateObject("local");
+  local.SetLocalPosition({1, 1, 1});
+  keep.SetParent(&turned, true);
+  local.SetParent(&turned, false);
+  ExpectNear(keep.Position(), {1, 1, 1});
+  ExpectNear(keep.Forward(), {0, 0, 1});
+  ExpectNear(local.LocalPosition(), {1, 1, 1});
+  ExpectNear(local.Position(), {11, 1, -1});
+  EXPECT_EQ(turned.Child(0), &keep);
+  EXPECT_EQ(turned.Child(1), &local);
+  EXPECT_EQ(turned.Child(2), nullptr);
+}
+
+TEST_F(SceneFixture, ReparentingUnderADescendantIsRefused) {
+  SceneObject& root = GetScene().CreateObject("root");
+  SceneObject& child = GetScene().CreateObject("child", &root);
+  LogCapture log;
+  root.SetParent(&child);
+  EXPECT_EQ(root.Parent(), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(SceneFixture, ChildrenKeepOrderAndAreFoundByNamePathOrIndex) {
+  SceneObject& rig = GetScene().CreateObject("rig");
+  SceneObject& first = GetScene().CreateObject("behaviour", &rig);
+  SceneObject& second = GetScene().CreateObject("puppet", &rig);
+  SceneObject& third = GetScene().CreateObject("character", &rig);
+  SceneObject& muscle = GetScene().CreateObject("pelvis", &second);
+  EXPECT_EQ(rig.Child(0), &first);
+  EXPECT_EQ(rig.Child(1), &second);
+  EXPECT_EQ(third.SiblingIndex(), 2u);
+  EXPECT_EQ(rig.FindChild("puppet/pelvis"), &muscle);
+  EXPECT_EQ(rig.FindChild("pelvis"), nullptr);  // direct children only
+  EXPECT_EQ(GetScene().FindObject("rig/puppet/pelvis"), &muscle);
+  EXPECT_EQ(GetScene().FindObject("pelvis"), &muscle);
+  second.SetActive(false);
+  EXPECT_EQ(GetScene().FindObject("pelvis"), nullptr);
+  EXPECT_FALSE(muscle.ActiveInHierarchy());
+  EXPECT_TRUE(muscle.ActiveSelf());
+}
+
+TEST_F(SceneFixture, LayersOutsideTheRangeAreRefused) {
+  SceneObject& object = GetScene().CreateObject("o");
+  object.SetLayer(31);
+  LogCapture log;
+  object.SetLayer(32);
+  object.SetLayer(-1);
+  EXPECT_EQ(object.Layer(), 31);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+struct Base : Component {};
+struct Derived : Base {};
+struct Other : Component {};
+
+TEST_F(SceneFixture, ComponentLookupsFindSubclassesDepthFirst) {
+  SceneObject& root = GetScene().CreateObject("root");
+  SceneObject& left = GetScene().CreateObject("left", &root);
+  SceneObject& leftLeaf = GetScene().CreateObject("leftLeaf", &left);
+  SceneObject& right = GetScene().CreateObject("right", &root);
+  auto& deep = leftLeaf.AddComponent<Derived>();
+  auto& shallow = right.AddComponent<Base>();
+  EXPECT_EQ(root.GetComponent<Base>(), nullptr);
+  EXPECT_EQ(leftLeaf.GetComponent<Base>(), &deep);
+  EXPECT_EQ(root.GetComponentInChildren<Base>(), &deep);  // depth-first: left subtree before right
+  EXPECT_EQ(leftLeaf.GetComponentInParent<Derived>(), &deep);
+  EXPECT_EQ(root.GetComponentInChildren<Other>(), nullptr);
+
+  std::vector<Base*> all;
+  root.GetComponentsInChildren(all);
+  EXPECT_EQ(all, (std::vector<Base*>{&deep, &shallow}));
+  left.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Base>(), &shallow);
+  EXPECT_EQ(root.GetComponentInChildren<Base>(true), &deep);
+  root.GetComponentsInChildren(all);
+  EXPECT_EQ(all, (std::vector<Base*>{&shallow}));
+  EXPECT_EQ(GetScene().FindComponent<Base>(), &shallow);
+}
+
+TEST_F(SceneFixture, HandlesReadEmptyAfterTheFrameOfDestruction) {
+  SceneObject& object = GetScene().CreateObject("o");
+  auto& derived = object.AddComponent<Derived>();
+  const Ref<SceneObject> objectRef(object);
+  const Ref<Derived> derivedRef(derived);
+  const Ref<Base> baseRef(derivedRef);
+  const Ref<Component> componentRef(derived);
+  object.Destroy();
+  EXPECT_TRUE(object.IsDestroying());
+  EXPECT_EQ(objectRef.Get(), &object);  // still there until the frame ends
+  EXPECT_EQ(object.GetComponent<Derived>(), nullptr);
+  Step();
+  EXPECT_FALSE(objectRef);
+  EXPECT_FALSE(derivedRef);
+  EXPECT_FALSE(baseRef);
+  EXPECT_FALSE(componentRef);
+  // A new object reusing the freed slot does not answer for the old handle.
+  SceneObject& next = GetScene().CreateObject("next");
+  EXPECT_EQ(objectRef.Get(), nullptr);
+  EXPECT_EQ(Ref<SceneObject>(next).Get(), &next);
+  EXPECT_EQ(GetScene().ObjectCount(), 1u);
+}
+
+TEST_F(SceneFixture, TagsAreFoundOnActiveObjects) {
+  SceneObject& a = GetScene().CreateObject("a");
+  SceneObject& b = GetScene().CreateObject("b", &a);
+  SceneObject& c = GetScene().CreateObject("c");
+  b.SetTag("Chick");
+  c.SetTag("Chick");
+  std::vector<SceneObject*> found;
+  GetScene().FindAllWithTag("Chick", found);
+  EXPECT_EQ(found, (std::vector<SceneObject*>{&b, &c}));
+  EXPECT_EQ(GetScene().FindWithTag("Chick"), &b);
+  a.SetActive(false);
+  EXPECT_EQ(GetScene().FindWithTag("Chick"), &c);
+}
+
+}  // namespace
+}  // namespace tumble::testing

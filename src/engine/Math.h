@@ -12,8 +12,8 @@ namespace tumble {
 class Random;
 
 // World axes: x right, y up, z forward, left-handed. Angles are degrees everywhere in this header.
-// A positive rotation about an axis turns clockwise when looking along that axis: about up, forward
-// turns toward right; about right, forward turns toward down; about forward, right turns toward up.
+// A positive rotation about an axis turns clockwise as seen from the axis' positive end (from above for
+// up): about up, forward turns toward right; about right, forward turns down; about forward, right turns up.
 
 /// `value` scaled to length 1, or zero when its length is at most 1e-5.
 glm::vec3 Normalize(const glm::vec3& value);

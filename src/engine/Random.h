@@ -34,6 +34,7 @@ public:
   /// mirror image, max excluded again. min == max: min, without drawing.
   int Range(int min, int max);
 
+  /// A copy of the current state; the draws after it can be replayed with SetState.
   State GetState() const { return state; }
   /// Continues from `saved`. The all-zero state (which GetState never returns) would repeat zeros forever,
   /// so it is refused with a warning and replaced by the state of seed 0.
@@ -43,7 +44,7 @@ public:
   static float UnitFromBits(std::uint32_t bits);
 
 private:
-  State state;
+  State state{};
 };
 
 }  // namespace tumble

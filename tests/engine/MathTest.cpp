@@ -249,7 +249,8 @@ TEST(MathTest, SmoothDampFirstStepMatchesTheSpringFormula) {
   EXPECT_NEAR(velocity, 2.0f / 2.715f, 1e-6f);
 
   glm::vec3 velocity3(0.0f);
-  const glm::vec3 position3 = SmoothDamp(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -2.0f), velocity3, 1.0f, 0.5f);
+  const glm::vec3 target(0.0f, 0.0f, -2.0f);
+  const glm::vec3 position3 = SmoothDamp(glm::vec3(0.0f), target, velocity3, 1.0f, 0.5f);
   ExpectNear(position3, glm::vec3(0.0f, 0.0f, -2.0f * (1.0f - 2.0f / 2.715f)));
   ExpectNear(velocity3, glm::vec3(0.0f, 0.0f, -4.0f / 2.715f));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -142,7 +143,8 @@ TEST(RandomTest, FloatRangeStaysBetweenItsEndsInEitherOrder) {
 }
 
 TEST(RandomTest, FloatRangeIsTheUnitValueStretchedOntoTheRange) {
-  // Replaying the unit draws shows where each range value comes from: Value() 0 and 1 land on min and max.
+  // Each range value is its unit draw stretched onto the range, so the inclusive ends of Value() (see
+  // UnitFromBits) carry over; Lerp's exact ends are checked in MathTest.
   Random random(23);
   Random replay(23);
   for (int draw = 0; draw < 200; ++draw) {
@@ -217,7 +219,7 @@ TEST(RandomTest, IntRangeCoversEveryValueEvenly) {
       const double deviation = count - kPerValue;
       chiSquare += deviation * deviation / kPerValue;
     }
-    // Five degrees of freedom: 30 is far in the tail (p < 1e-4) yet a bias of 4% on one face exceeds it.
+    // Five degrees of freedom: 30 is far in the tail (p about 1.5e-5), yet one face 6% too likely exceeds it.
     EXPECT_LT(chiSquare, 30.0);
   }
 }

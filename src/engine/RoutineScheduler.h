@@ -16,7 +16,7 @@ class Time;
 /// destroys its frame at once, or when it next suspends if it is running.
 class RoutineScheduler {
 public:
-  explicit RoutineScheduler(const Time& time) : time(time) {}
+  explicit RoutineScheduler(const Time& clock) : time(clock) {}
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;

@@ -33,7 +33,7 @@ void CollectWithTag(SceneObject& at, std::string_view tag, std::vector<SceneObje
 
 }  // namespace
 
-Scene::Scene(Engine& engine) : engine(engine), routines(engine.GetTime()) {}
+Scene::Scene(Engine& owner) : engine(owner), routines(owner.GetTime()) {}
 
 Scene::~Scene() {
   for (SceneObject* root : roots) root->keepAcrossLoads = false;

@@ -24,7 +24,7 @@ class Engine;
 /// before the frame ends.
 class Scene {
 public:
-  explicit Scene(Engine& engine);
+  explicit Scene(Engine& owner);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -44,7 +44,7 @@ public:
   /// order the components were added. Scene loads and template instantiation open one.
   class Build {
   public:
-    explicit Build(Scene& scene) : scene(scene) { ++scene.buildDepth; }
+    explicit Build(Scene& target) : scene(target) { ++scene.buildDepth; }
     ~Build() { scene.EndBuild(); }
     Build(const Build&) = delete;
     Build& operator=(const Build&) = delete;

@@ -9,7 +9,7 @@
 
 namespace tumble {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene(&scene), name(std::move(name)) {}
+SceneObject::SceneObject(Scene& owner, std::string objectName) : scene(&owner), name(std::move(objectName)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -33,9 +33,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     Log::Error("'{}' cannot become a child of its own descendant '{}'", name, newParent->name);
     return;
   }
-  const glm::vec3 worldPosition = Position();
-  const glm::quat worldRotation = Rotation();
-  const glm::vec3 worldScale = LossyScale();
+  const glm::vec3 oldPosition = Position();
+  const glm::quat oldRotation = Rotation();
+  const glm::vec3 oldScale = LossyScale();
 
   scene->DetachFromParent(*this);
   parent = newParent;
@@ -44,11 +44,11 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
   MarkTransformDirty();
 
   if (keepWorldPose) {
-    SetPose(worldPosition, worldRotation);
+    SetPose(oldPosition, oldRotation);
     const glm::vec3 parentScale = newParent != nullptr ? newParent->LossyScale() : glm::vec3(1.0f);
-    SetLocalScale(glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : 0.0f,
-                            parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
-                            parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f));
+    SetLocalScale(glm::vec3(parentScale.x != 0.0f ? oldScale.x / parentScale.x : 0.0f,
+                            parentScale.y != 0.0f ? oldScale.y / parentScale.y : 0.0f,
+                            parentScale.z != 0.0f ? oldScale.z / parentScale.z : 0.0f));
   }
   scene->ActiveChanged(*this);
 }

@@ -26,7 +26,7 @@ class Scene;
 /// parent; world values are derived and cached until the object or an ancestor moves.
 class SceneObject final : public Referable {
 public:
-  SceneObject(Scene& scene, std::string name);
+  SceneObject(Scene& owner, std::string objectName);
   ~SceneObject() override;
 
   Scene& GetScene() const { return *scene; }

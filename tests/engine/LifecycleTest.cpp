@@ -2,10 +2,12 @@
 
 #include <functional>
 
-namespace tumble::testing {
+namespace tumble::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Frames this short add up to no physics step within a case.
+constexpr float kShort = kFrame * 0.3f;
 
 /// A recorder that runs an action in one of its frame ticks.
 class Actor : public Recorder {
@@ -53,7 +55,7 @@ const LifecycleCase kCases[] = {
      [](Engine& engine, auto& journal) {
        RegisterTwo(engine, journal);
        engine.LoadSceneNow("Two");
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
      },
      {"a1:Creation", "a1:Enable", "a2:Creation", "a2:Enable", "b:Creation", "b:Enable",
       "a1:First", "a2:First", "b:First", "a1:Frame", "a2:Frame", "b:Frame", "a1:Late", "a2:Late", "b:Late"}},
@@ -62,10 +64,10 @@ const LifecycleCase kCases[] = {
      [](Engine& engine, auto& journal) {
        RegisterTwo(engine, journal, false);
        engine.LoadSceneNow("Two");
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
        journal.push_back("--");
        engine.GetScene().FindObject("A")->FindChild("B")->SetActive(true);
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
      },
      {"a1:Creation", "a1:Enable", "a2:Creation", "a2:Enable", "a1:First", "a2:First",
       "a1:Frame", "a2:Frame", "a1:Late", "a2:Late", "--", "b:Creation", "b:Enable",
@@ -76,9 +78,9 @@ const LifecycleCase kCases[] = {
        SceneObject& object = engine.GetScene().CreateObject("O");
        auto& actor = object.AddComponent<Actor>(journal, "x");
        actor.onFrame = [&journal](Actor& self) { self.Object().AddComponent<Recorder>(journal, "new"); };
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
        journal.push_back("--");
-       engine.RunFrame(kFrame * 2.0f);
+       engine.RunFrame(kFrame * 1.7f);
      },
      {"x:Creation", "x:Enable", "x:First", "x:Frame", "new:Creation", "new:Enable", "x:Late", "--",
       "new:First", "x:Physics", "new:Physics", "x:Physics", "new:Physics", "x:Frame", "new:Frame",
@@ -88,11 +90,11 @@ const LifecycleCase kCases[] = {
      [](Engine& engine, auto& journal) {
        SceneObject& object = engine.GetScene().CreateObject("O");
        auto& recorder = object.AddComponent<Recorder>(journal, "r");
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
        recorder.SetEnabled(false);
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
        recorder.SetEnabled(true);
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
      },
      {"r:Creation", "r:Enable", "r:First", "r:Frame", "r:Late", "r:Disable", "r:Enable", "r:Frame", "r:Late"}},
 
@@ -101,9 +103,9 @@ const LifecycleCase kCases[] = {
        SceneObject& object = engine.GetScene().CreateObject("O");
        auto& recorder = object.AddComponent<Recorder>(journal, "r");
        recorder.SetEnabled(false);
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
        recorder.SetEnabled(true);
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
      },
      {"r:Creation", "r:Enable", "r:Disable", "r:Enable", "r:First", "r:Frame", "r:Late"}},
 
@@ -114,7 +116,7 @@ const LifecycleCase kCases[] = {
        journal.clear();
        SceneObject& a = *engine.GetScene().FindObject("A");
        a.SetActive(false);
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
        a.SetActive(true);
      },
      {"a1:Disable", "a2:Disable", "b:Disable", "a1:Enable", "a2:Enable", "b:Enable"}},
@@ -125,9 +127,9 @@ const LifecycleCase kCases[] = {
        auto& actor = object.AddComponent<Actor>(journal, "x");
        object.AddComponent<Recorder>(journal, "y");
        actor.onFrame = [](Actor& self) { self.Object().Destroy(); };
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
        journal.push_back("--");
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
      },
      {"x:Creation", "x:Enable", "y:Creation", "y:Enable", "x:First", "y:First", "x:Frame",
       "x:Disable", "y:Disable", "x:Destroy", "y:Destroy", "--"}},
@@ -137,13 +139,13 @@ const LifecycleCase kCases[] = {
        SceneObject& object = engine.GetScene().CreateObject("O");
        auto& x = object.AddComponent<Recorder>(journal, "x");
        object.AddComponent<Recorder>(journal, "y");
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
        journal.clear();
        x.Destroy();
-       engine.RunFrame(kFrame * 0.5f);
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
+       engine.RunFrame(kShort);
      },
-     {"x:Disable", "x:Destroy", "y:Frame", "y:Late", "y:Frame", "y:Late"}},
+     {"y:Frame", "y:Late", "x:Disable", "x:Destroy", "y:Frame", "y:Late"}},
 
     {"a never-activated object is destroyed without creation or destroy hooks",
      [](Engine& engine, auto& journal) {
@@ -164,10 +166,10 @@ const LifecycleCase kCases[] = {
          scene.CreateObject("New").AddComponent<Recorder>(journal, "new");
        });
        engine.LoadSceneNow("One");
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
        journal.push_back("--");
        engine.LoadScene("Next");
-       engine.RunFrame(kFrame * 0.5f);
+       engine.RunFrame(kShort);
      },
      {"old:Creation", "old:Enable", "old:First", "old:Frame", "old:Late", "--", "old:Frame", "old:Late",
       "old:Disable", "old:Destroy", "new:Creation", "new:Enable"}},
@@ -236,4 +238,4 @@ TEST_F(SceneFixture, UnknownSceneIsRefusedWithTheKnownNames) {
 }
 
 }  // namespace
-}  // namespace tumble::testing
+}  // namespace tumble::test

@@ -1,18 +1,18 @@
 #include "SceneFixture.h"
 
-namespace tumble::testing {
+namespace tumble::test {
 namespace {
 
 /// Counts live instances, to see that a stopped routine's locals are destroyed.
 struct LocalGuard {
-  explicit LocalGuard(int& live) : live(live) { ++live; }
+  explicit LocalGuard(int& counter) : live(counter) { ++live; }
   ~LocalGuard() { --live; }
   int& live;
 };
 
 class Runner : public Component {
 public:
-  explicit Runner(std::vector<std::string>& journal) : journal(journal) {}
+  explicit Runner(std::vector<std::string>& lines) : journal(lines) {}
 
   Routine Frames(std::string name, int count) {
     for (int i = 0; i < count; ++i) {
@@ -40,6 +40,7 @@ public:
   }
 
   Routine StopsItself() {
+    co_await NextFrame{};
     journal.push_back("before stop");
     StopRoutine(self);
     co_await NextFrame{};
@@ -87,7 +88,7 @@ TEST_F(RoutineTest, SecondsWaitForGameTimeAndAtLeastOneFrame) {
   };
   const Case cases[] = {{0.0f, 1.0f, 1}, {0.5f, 1.0f, 30}, {0.51f, 1.0f, 31}, {0.5f, 2.0f, 15}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.seconds << " s at scale " << c.timeScale);
+    SCOPED_TRACE(::testing::Message() << c.seconds << " s at scale " << c.timeScale);
     Engine local;
     std::vector<std::string> lines;
     auto& runner = local.GetScene().CreateObject("R").AddComponent<Runner>(lines);
@@ -210,4 +211,4 @@ TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithAnError) {
 }
 
 }  // namespace
-}  // namespace tumble::testing
+}  // namespace tumble::test

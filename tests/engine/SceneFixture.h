@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace tumble::testing {
+namespace tumble::test {
 
 /// An engine at a fixed 1/60 s frame, and a journal that recording components write to.
 class SceneFixture : public ::testing::Test {
@@ -33,7 +34,7 @@ protected:
 /// Writes "name:Hook" to a journal for every lifecycle hook.
 class Recorder : public Component {
 public:
-  Recorder(std::vector<std::string>& journal, std::string name) : journal(journal), name(std::move(name)) {}
+  Recorder(std::vector<std::string>& lines, std::string label) : journal(lines), name(std::move(label)) {}
 
   std::vector<std::string>& journal;
   std::string name;
@@ -51,4 +52,4 @@ protected:
   void Note(const char* hook) { journal.push_back(name + ":" + hook); }
 };
 
-}  // namespace tumble::testing
+}  // namespace tumble::test

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-namespace tumble::testing {
+namespace tumble::test {
 namespace {
 
 constexpr float kTolerance = 1e-5f;
@@ -182,4 +182,4 @@ TEST_F(SceneFixture, TagsAreFoundOnActiveObjects) {
 }
 
 }  // namespace
-}  // namespace tumble::testing
+}  // namespace tumble::test

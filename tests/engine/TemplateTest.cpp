@@ -2,7 +2,7 @@
 
 #include "engine/InstanceSlot.h"
 
-namespace tumble::testing {
+namespace tumble::test {
 namespace {
 
 /// Notes, on creation, how many children its object has: a template's whole hierarchy exists by then.
@@ -66,4 +66,4 @@ TEST_F(SceneFixture, TheNewestInstanceWinsAndADestroyedOneReadsEmpty) {
 }
 
 }  // namespace
-}  // namespace tumble::testing
+}  // namespace tumble::test

@@ -1,0 +1,9 @@
+#include "content/Content.h"
+
+#include "content/DemoScene.h"
+
+namespace tumble {
+
+void RegisterContent(Engine& engine) { RegisterDemoScene(engine); }
+
+}  // namespace tumble

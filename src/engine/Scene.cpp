@@ -15,6 +15,18 @@ void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
   for (SceneObject* child : root.Children()) CollectSubtree(*child, out);
 }
 
+// A hook that throws is logged and the frame goes on: no exception leaves the frame loop.
+template <auto Hook>
+void Call(Component& component, const char* hookName) {
+  try {
+    (component.*Hook)();
+  } catch (const std::exception& error) {
+    Log::Error("{} of a component on '{}' threw: {}", hookName, component.Object().Name(), error.what());
+  } catch (...) {
+    Log::Error("{} of a component on '{}' threw", hookName, component.Object().Name());
+  }
+}
+
 template <class Match>
 SceneObject* FindDepthFirst(SceneObject& at, const Match& match) {
   if (!at.ActiveInHierarchy()) return nullptr;
@@ -138,12 +150,12 @@ void Scene::Awaken(Component& component) {
   if (component.destroying || !object.activeInHierarchy) return;
   if (!component.created) {
     component.created = true;
-    component.OnCreation();
+    Call<&Component::OnCreation>(component, "OnCreation");
   }
   // OnCreation may have disabled the component or hidden its object.
   if (!component.enabled || component.enableNotified || component.destroying || !object.activeInHierarchy) return;
   component.enableNotified = true;
-  component.OnEnable();
+  Call<&Component::OnEnable>(component, "OnEnable");
   if (!component.firstActivated && !component.awaitingFirstActivation) {
     component.awaitingFirstActivation = true;
     awaitingStart.push_back(&component);
@@ -153,7 +165,7 @@ void Scene::Awaken(Component& component) {
 void Scene::Quiet(Component& component) {
   if (!component.enableNotified) return;
   component.enableNotified = false;
-  component.OnDisable();
+  Call<&Component::OnDisable>(component, "OnDisable");
 }
 
 void Scene::ActiveChanged(SceneObject& root) {
@@ -192,35 +204,37 @@ void Scene::RunFirstActivations() {
       component->firstActivated = true;
       component->tickIndex = static_cast<std::int32_t>(ticking.size());
       ticking.push_back(component);
-      component->OnFirstActivation();
+      Call<&Component::OnFirstActivation>(*component, "OnFirstActivation");
     }
     startBatch.clear();
   }
 }
 
 template <auto Hook>
-void Scene::RunTicks() {
+void Scene::RunTicks(const char* hookName) {
   const std::size_t count = ticking.size();  // components started during the phase wait for the next one
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = ticking[i];
-    if (component != nullptr && !component->destroying && component->IsActiveAndEnabled()) (component->*Hook)();
+    if (component != nullptr && !component->destroying && component->IsActiveAndEnabled()) {
+      Call<Hook>(*component, hookName);
+    }
   }
 }
 
-void Scene::RunPhysicsTicks() { RunTicks<&Component::OnPhysicsTick>(); }
-void Scene::RunFrameTicks() { RunTicks<&Component::OnFrameTick>(); }
-void Scene::RunLateTicks() { RunTicks<&Component::OnLateTick>(); }
+void Scene::RunPhysicsTicks() { RunTicks<&Component::OnPhysicsTick>("OnPhysicsTick"); }
+void Scene::RunFrameTicks() { RunTicks<&Component::OnFrameTick>("OnFrameTick"); }
+void Scene::RunLateTicks() { RunTicks<&Component::OnLateTick>("OnLateTick"); }
 
 // Destruction -----------------------------------------------------------------------------------------
 
 void Scene::QueueDestroy(SceneObject& object) {
   if (object.destroying) return;
-  std::vector<SceneObject*> subtree;
-  CollectSubtree(object, subtree);
-  for (SceneObject* member : subtree) {
-    member->destroying = true;
-    for (auto& component : member->components) component->destroying = true;
-  }
+  const auto mark = [](auto& self, SceneObject& member) -> void {
+    member.destroying = true;
+    for (auto& component : member.components) component->destroying = true;
+    for (SceneObject* child : member.children) self(self, *child);
+  };
+  mark(mark, object);
   objectsToDestroy.emplace_back(object);
 }
 
@@ -232,8 +246,6 @@ void Scene::QueueDestroy(Component& component) {
 
 void Scene::FinishFrame() {
   // OnDestroy hooks may destroy more; keep going until nothing is queued.
-  std::vector<Ref<Component>> componentBatch;
-  std::vector<Ref<SceneObject>> objectBatch;
   while (!componentsToDestroy.empty() || !objectsToDestroy.empty()) {
     componentBatch.swap(componentsToDestroy);
     for (const Ref<Component>& ref : componentBatch) {
@@ -260,7 +272,9 @@ void Scene::FinishFrame() {
 }
 
 void Scene::DestroyObjectNow(SceneObject& object) {
-  std::vector<SceneObject*> subtree;
+  // Hooks only queue further destructions, so this scratch list is never in use twice.
+  std::vector<SceneObject*>& subtree = destroyScratch;
+  subtree.clear();
   CollectSubtree(object, subtree);
   for (SceneObject* member : subtree) {
     for (auto& component : member->components) routines.StopAll(*component);
@@ -271,7 +285,7 @@ void Scene::DestroyObjectNow(SceneObject& object) {
   for (SceneObject* member : subtree) {
     for (std::size_t i = 0; i < member->components.size(); ++i) {
       Component& component = *member->components[i];
-      if (component.created) component.OnDestroy();
+      if (component.created) Call<&Component::OnDestroy>(component, "OnDestroy");
     }
   }
   DetachFromParent(object);
@@ -284,13 +298,14 @@ void Scene::DestroyObjectNow(SceneObject& object) {
     member->children.clear();
     member->freed = true;
   }
+  subtree.clear();
   hasObjectsToFree = true;
 }
 
 void Scene::DestroyComponentNow(Component& component) {
   routines.StopAll(component);
   Quiet(component);
-  if (component.created) component.OnDestroy();
+  if (component.created) Call<&Component::OnDestroy>(component, "OnDestroy");
   routines.StopAll(component);
   Forget(component);
   auto& owned = component.object->components;

@@ -97,7 +97,7 @@ private:
   void Forget(Component& component);
   void DetachFromParent(SceneObject& object);
   template <auto Hook>
-  void RunTicks();
+  void RunTicks(const char* hookName);
 
   Engine& engine;
   std::string name;
@@ -111,6 +111,9 @@ private:
   int buildDepth = 0;
   std::vector<Ref<SceneObject>> objectsToDestroy;
   std::vector<Ref<Component>> componentsToDestroy;
+  std::vector<Ref<SceneObject>> objectBatch;      // scratch of FinishFrame, kept for its capacity
+  std::vector<Ref<Component>> componentBatch;     // likewise
+  std::vector<SceneObject*> destroyScratch;       // the subtree being destroyed
   bool hasObjectsToFree = false;
   RoutineScheduler routines;
 };

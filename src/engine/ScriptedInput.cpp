@@ -108,10 +108,11 @@ ScriptedInput& ScriptedInput::SetAxis(double at, std::string_view name, float va
 }
 
 void ScriptedInput::Add(const Event& event) {
-  // After every equal time (stable); never among the applied events, so a late addition is not skipped.
-  auto position = std::upper_bound(events.begin(), events.end(), event.at,
-                                   [](double at, const Event& other) { return at < other.at; });
-  position = std::max(position, events.begin() + static_cast<std::ptrdiff_t>(firstPending));
+  // After every equal time (stable). Only among the pending events, which stay sorted: one added during
+  // the run with a time already past must not land before `firstPending`, where it would never be seen.
+  const auto pending = events.begin() + static_cast<std::ptrdiff_t>(firstPending);
+  const auto position = std::upper_bound(pending, events.end(), event.at,
+                                         [](double at, const Event& other) { return at < other.at; });
   events.insert(position, event);
 }
 

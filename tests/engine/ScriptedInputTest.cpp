@@ -147,47 +147,51 @@ TEST_F(ScriptedInputTest, TwoTapsNeverMerge) {
   }
 }
 
-TEST_F(ScriptedInputTest, DragFollowsTheLineAndReleasesAtTheEnd) {
+struct DragCase {
+  const char* name;
+  double at;
+  double moveSeconds;
+  double holdSeconds;
+  int pressFrame;    // first frame at or after `at`
+  int arriveFrame;   // first frame at or after `at + moveSeconds`, and not the press frame
+  int releaseFrame;  // first frame at or after `at + moveSeconds + holdSeconds`, and not before arriving
+};
+
+void PrintTo(const DragCase& drag, std::ostream* out) { *out << drag.name; }
+
+class ScriptedDragTest : public ScriptedInputTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(ScriptedDragTest, FollowsTheLineAndReleasesAtTheEnd) {
+  const DragCase& drag = GetParam();
   const glm::vec2 from{100.0f, 200.0f};
   const glm::vec2 to{400.0f, 50.0f};
-  const double at = 0.105;  // first frame at or after: 7
-  const double moveSeconds = 0.5;  // reaches `to` in the first frame at or after 0.605: 37
-  const double holdSeconds = 0.2;  // released in the first frame at or after 0.805: 49
-  script.Drag(at, from, to, moveSeconds, holdSeconds);
+  script.Drag(drag.at, from, to, drag.moveSeconds, drag.holdSeconds);
 
-  const std::vector<PointerFrame> frames = RecordPointer(60);
+  const std::vector<PointerFrame> frames = RecordPointer(70);
   const std::vector<Edges> edges = EdgesOf(frames);
-  EXPECT_EQ(FramesWhere(edges, &Edges::down), std::vector<int>{7});
-  EXPECT_EQ(FramesWhere(edges, &Edges::held), FrameRange(7, 42));
-  EXPECT_EQ(FramesWhere(edges, &Edges::up), std::vector<int>{49});
+  EXPECT_EQ(FramesWhere(edges, &Edges::down), std::vector<int>{drag.pressFrame});
+  EXPECT_EQ(FramesWhere(edges, &Edges::held), FrameRange(drag.pressFrame, drag.releaseFrame - drag.pressFrame));
+  EXPECT_EQ(FramesWhere(edges, &Edges::up), std::vector<int>{drag.releaseFrame});
 
-  ExpectAt(frames[7].position, from);
-  for (int frame = 8; frame < 37; ++frame) {
+  EXPECT_EQ(frames[static_cast<std::size_t>(drag.pressFrame)].position, from);
+  for (int frame = drag.pressFrame + 1; frame < drag.arriveFrame; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
-    const double fraction = (frame / kFramesPerSecond - at) / moveSeconds;
+    const double fraction = (frame / kFramesPerSecond - drag.at) / drag.moveSeconds;
     ExpectAt(frames[static_cast<std::size_t>(frame)].position, from + (to - from) * static_cast<float>(fraction));
   }
-  for (int frame = 37; frame < 60; ++frame) {
+  for (int frame = drag.arriveFrame; frame < 70; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     EXPECT_EQ(frames[static_cast<std::size_t>(frame)].position, to);
   }
-  EXPECT_FALSE(frames[48].finished);
-  EXPECT_TRUE(frames[49].finished);
+  EXPECT_FALSE(frames[static_cast<std::size_t>(drag.releaseFrame - 1)].finished);
+  EXPECT_TRUE(frames[static_cast<std::size_t>(drag.releaseFrame)].finished);
 }
 
-TEST_F(ScriptedInputTest, InstantDragIsDownAtFromThenUpAtToNextFrame) {
-  const glm::vec2 from{100.0f, 200.0f};
-  const glm::vec2 to{400.0f, 50.0f};
-  script.Drag(0.105, from, to, 0.0, 0.0);
-
-  const std::vector<PointerFrame> frames = RecordPointer(12);
-  const std::vector<Edges> edges = EdgesOf(frames);
-  EXPECT_EQ(FramesWhere(edges, &Edges::down), std::vector<int>{7});
-  EXPECT_EQ(FramesWhere(edges, &Edges::held), std::vector<int>{7});
-  EXPECT_EQ(FramesWhere(edges, &Edges::up), std::vector<int>{8});
-  EXPECT_EQ(frames[7].position, from);
-  EXPECT_EQ(frames[8].position, to);
-}
+INSTANTIATE_TEST_SUITE_P(Timings, ScriptedDragTest,
+                         ::testing::Values(DragCase{"BetweenFrames", 0.105, 0.5, 0.2, 7, 37, 49},
+                                           DragCase{"OnFramesWithoutHold", 0.5, 0.5, 0.0, 30, 60, 60},
+                                           DragCase{"Instant", 0.105, 0.0, 0.0, 7, 8, 8}),
+                         [](const ::testing::TestParamInfo<DragCase>& testInfo) { return testInfo.param.name; });
 
 struct HoldCase {
   const char* name;
@@ -317,6 +321,21 @@ TEST_F(ScriptedInputTest, EventsApplyInTimeOrderWhateverTheBuildOrder) {
   late.Poll(coarse, 2.0);
   EXPECT_FLOAT_EQ(coarse.GetAxis("Horizontal"), 0.5f);
   EXPECT_TRUE(late.Finished());
+}
+
+TEST_F(ScriptedInputTest, ActionAddedDuringTheRunWithAPastTimeAppliesInTheNextPoll) {
+  script.Tap(0.2, {1.0f, 1.0f});
+  for (int frame = 0; frame <= 40; ++frame) Step(frame);
+  ASSERT_TRUE(script.Finished());
+
+  script.Tap(0.1, {5.0f, 6.0f});
+  EXPECT_FALSE(script.Finished());
+  Step(41);
+  EXPECT_TRUE(input.PointerDown());
+  EXPECT_EQ(input.PointerPosition(), glm::vec2(5.0f, 6.0f));
+  Step(42);
+  EXPECT_TRUE(input.PointerUp());
+  EXPECT_TRUE(script.Finished());
 }
 
 TEST_F(ScriptedInputTest, AWaitingPointerEventDoesNotDelayOtherControls) {

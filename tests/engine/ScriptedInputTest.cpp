@@ -193,6 +193,17 @@ INSTANTIATE_TEST_SUITE_P(Timings, ScriptedDragTest,
                                            DragCase{"Instant", 0.105, 0.0, 0.0, 7, 8, 8}),
                          [](const ::testing::TestParamInfo<DragCase>& testInfo) { return testInfo.param.name; });
 
+TEST_F(ScriptedInputTest, TapDueDuringADragWaitsForItsRelease) {
+  // The drag is down from frame 7 and released at `to` in frame 37; the tap is due in frame 18.
+  script.Drag(0.105, {100.0f, 200.0f}, {400.0f, 50.0f}, 0.5, 0.0).Tap(0.3, {5.0f, 6.0f});
+  const std::vector<PointerFrame> frames = RecordPointer(45);
+  const std::vector<Edges> edges = EdgesOf(frames);
+  EXPECT_EQ(FramesWhere(edges, &Edges::down), (std::vector<int>{7, 38}));
+  EXPECT_EQ(FramesWhere(edges, &Edges::up), (std::vector<int>{37, 39}));
+  EXPECT_EQ(frames[37].position, glm::vec2(400.0f, 50.0f));
+  EXPECT_EQ(frames[38].position, glm::vec2(5.0f, 6.0f));
+}
+
 struct HoldCase {
   const char* name;
   double at;

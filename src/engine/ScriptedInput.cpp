@@ -42,8 +42,8 @@ bool ValidDuration(std::string_view what, double& seconds) {
 
 ScriptedInput& ScriptedInput::Tap(double at, glm::vec2 position) {
   if (!ValidTime("a tap", at)) return *this;
-  Add({.at = at, .action = Action::PointerPress, .to = position});
-  Add({.at = at, .action = Action::PointerRelease, .endsHold = true, .to = position});
+  Add(at, {.at = at, .action = Action::PointerPress, .to = position});
+  Add(at, {.at = at, .action = Action::PointerRelease, .endsHold = true, .to = position});
   return *this;
 }
 
@@ -53,24 +53,24 @@ ScriptedInput& ScriptedInput::Drag(double at, glm::vec2 from, glm::vec2 to, doub
       !ValidDuration("a drag's hold", holdSeconds)) {
     return *this;
   }
-  Add({.at = at, .action = Action::PointerPress, .to = from});
-  Add({.at = at, .action = Action::PointerGlide, .from = from, .to = to, .glideSeconds = moveSeconds});
-  Add({.at = at + moveSeconds + holdSeconds, .action = Action::PointerRelease, .to = to});
+  Add(at, {.at = at, .action = Action::PointerPress, .to = from});
+  Add(at, {.at = at, .action = Action::PointerGlide, .from = from, .to = to, .glideSeconds = moveSeconds});
+  Add(at, {.at = at + moveSeconds + holdSeconds, .action = Action::PointerRelease, .to = to});
   return *this;
 }
 
 ScriptedInput& ScriptedInput::Press(double at, glm::vec2 position) {
-  if (ValidTime("a pointer press", at)) Add({.at = at, .action = Action::PointerPress, .to = position});
+  if (ValidTime("a pointer press", at)) Add(at, {.at = at, .action = Action::PointerPress, .to = position});
   return *this;
 }
 
 ScriptedInput& ScriptedInput::Release(double at, glm::vec2 position) {
-  if (ValidTime("a pointer release", at)) Add({.at = at, .action = Action::PointerRelease, .to = position});
+  if (ValidTime("a pointer release", at)) Add(at, {.at = at, .action = Action::PointerRelease, .to = position});
   return *this;
 }
 
 ScriptedInput& ScriptedInput::Move(double at, glm::vec2 position) {
-  if (ValidTime("a pointer move", at)) Add({.at = at, .action = Action::PointerMove, .to = position});
+  if (ValidTime("a pointer move", at)) Add(at, {.at = at, .action = Action::PointerMove, .to = position});
   return *this;
 }
 
@@ -80,8 +80,8 @@ ScriptedInput& ScriptedInput::HoldKey(double at, Key key, double seconds) {
     return *this;
   }
   if (!ValidTime("a key hold", at) || !ValidDuration("a key hold", seconds)) return *this;
-  Add({.at = at, .action = Action::KeyPress, .key = key});
-  Add({.at = at + seconds, .action = Action::KeyRelease, .endsHold = true, .key = key});
+  Add(at, {.at = at, .action = Action::KeyPress, .key = key});
+  Add(at, {.at = at + seconds, .action = Action::KeyRelease, .endsHold = true, .key = key});
   return *this;
 }
 
@@ -92,8 +92,8 @@ ScriptedInput& ScriptedInput::HoldButton(double at, std::string_view name, doubl
     return *this;
   }
   if (!ValidTime("a button hold", at) || !ValidDuration("a button hold", seconds)) return *this;
-  Add({.at = at, .action = Action::ButtonPress, .index = index});
-  Add({.at = at + seconds, .action = Action::ButtonRelease, .endsHold = true, .index = index});
+  Add(at, {.at = at, .action = Action::ButtonPress, .index = index});
+  Add(at, {.at = at + seconds, .action = Action::ButtonRelease, .endsHold = true, .index = index});
   return *this;
 }
 
@@ -103,16 +103,18 @@ ScriptedInput& ScriptedInput::SetAxis(double at, std::string_view name, float va
     Log::Warning("ScriptedInput: dropping a value for unknown axis '{}'", name);
     return *this;
   }
-  if (ValidTime("an axis value", at)) Add({.at = at, .action = Action::Axis, .index = index, .value = value});
+  if (ValidTime("an axis value", at)) Add(at, {.at = at, .action = Action::Axis, .index = index, .value = value});
   return *this;
 }
 
-void ScriptedInput::Add(const Event& event) {
-  // After every equal time (stable). Only among the pending events, which stay sorted: one added during
-  // the run with a time already past must not land before `firstPending`, where it would never be seen.
+void ScriptedInput::Add(double start, Event event) {
+  event.start = start;
+  // After every equal start (stable), so an action's events stay together in order. Only among the
+  // pending events, which stay sorted: one added during the run with a time already past must not land
+  // before `firstPending`, where it would never be seen.
   const auto pending = events.begin() + static_cast<std::ptrdiff_t>(firstPending);
-  const auto position = std::upper_bound(pending, events.end(), event.at,
-                                         [](double at, const Event& other) { return at < other.at; });
+  const auto position = std::upper_bound(pending, events.end(), start,
+                                         [](double at, const Event& other) { return at < other.start; });
   events.insert(position, event);
 }
 
@@ -157,7 +159,7 @@ bool ScriptedInput::Apply(const Event& event, Input& input, double seconds) {
 
 void ScriptedInput::Poll(Input& input, double seconds) {
   const std::uint64_t poll = ++polls;
-  for (std::size_t i = firstPending; i < events.size() && events[i].at <= seconds; ++i) {
+  for (std::size_t i = firstPending; i < events.size() && events[i].start <= seconds; ++i) {
     Event& event = events[i];
     if (event.applied) continue;
     const std::size_t control = ControlOf(event);
@@ -172,7 +174,7 @@ void ScriptedInput::Poll(Input& input, double seconds) {
                          event.action == Action::ButtonPress;
     const bool isRelease = event.action == Action::PointerRelease || event.action == Action::KeyRelease ||
                            event.action == Action::ButtonRelease;
-    const bool waits = (isPress && state.released == poll) ||
+    const bool waits = event.at > seconds || (isPress && state.released == poll) ||
                        ((event.endsHold || event.action == Action::PointerGlide) && state.pressed == poll);
     if (waits) {
       state.heldBack = poll;

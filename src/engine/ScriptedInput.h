@@ -18,14 +18,17 @@ namespace tumble {
 /// real input path. Times are seconds since the run started, as passed to Poll; positions are pixels
 /// with the origin at the bottom-left, as Input takes them.
 ///
-/// Each event is applied in the first Poll whose `seconds` is at or after its time, in time order (stable
-/// for equal times), with three exceptions that keep every scripted gesture visible to a frame:
-/// - a press never lands in the Poll that released the same control (pointer, key or button): it waits
-///   for the next Poll, so two taps or two holds never merge;
+/// Each builder call is one action on one control: the pointer, a key or a button (an axis value acts on
+/// none). Actions play in order of their start times, stable for equal times, and each of an action's
+/// events is applied in the first Poll whose `seconds` is at or after its time, except that:
+/// - actions on one control never overlap: one that starts while an earlier one on the same control is
+///   still under way (a drag not yet released, a hold not yet ended) waits for it to end;
+/// - a press never lands in the Poll that released the same control, so two taps or two holds never
+///   merge;
 /// - the release that ends a Tap, HoldKey or HoldButton never lands in the Poll of its press, so each
 ///   lasts at least one frame (the Press and Release primitives may share a frame: a tap within a frame);
 /// - a Drag's moves start in the Poll after its press.
-/// An event held back this way holds back the later events of the same control only.
+/// Whatever waits holds back only the later actions on the same control.
 ///
 /// The timeline is built before the run (that allocates); Poll allocates nothing. Builder methods return
 /// *this for chaining; bad arguments are logged and the action is dropped (a negative duration reads 0).
@@ -69,7 +72,8 @@ private:
   };
 
   struct Event {
-    double at = 0.0;
+    double start = 0.0;  // the action's start: the order of play
+    double at = 0.0;     // when this event is due
     Action action = Action::PointerMove;
     bool endsHold = false;  // may not share a Poll with its press
     bool applied = false;
@@ -92,11 +96,11 @@ private:
   static constexpr std::size_t kNoControl = kControlCount;
 
   static std::size_t ControlOf(const Event& event);
-  void Add(const Event& event);
+  void Add(double start, Event event);
   // Applies `event`; false when it must be applied again next Poll (a glide still under way).
   static bool Apply(const Event& event, Input& input, double seconds);
 
-  std::vector<Event> events;      // sorted by time, stable; the applied ones stay in place
+  std::vector<Event> events;      // sorted by start, stable; the applied ones stay in place
   std::size_t firstPending = 0;   // every event before it is applied
   std::array<ControlPolls, kControlCount> controls{};
   std::uint64_t polls = 0;

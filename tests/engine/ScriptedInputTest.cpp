@@ -264,17 +264,34 @@ TEST_F(ScriptedInputTest, HeldKeyDrivesItsAxis) {
   EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.4f);
 }
 
-TEST_F(ScriptedInputTest, BackToBackHoldsOfOneKeyNeverMerge) {
-  // The second press is due in the frame that releases the first (46), so it comes one frame later.
-  script.HoldKey(0.51, Key::Space, 0.25).HoldKey(0.76, Key::Space, 0.25);
-  const std::vector<Edges> frames =
-      Record(70, [](const Input& in) { return Edges{in.GetKeyDown(Key::Space), in.GetKey(Key::Space), in.GetKeyUp(Key::Space)}; });
-  EXPECT_EQ(FramesWhere(frames, &Edges::down), (std::vector<int>{31, 47}));
-  EXPECT_EQ(FramesWhere(frames, &Edges::up), (std::vector<int>{46, 61}));
-  std::vector<int> held = FrameRange(31, 15);
-  const std::vector<int> second = FrameRange(47, 14);
-  held.insert(held.end(), second.begin(), second.end());
-  EXPECT_EQ(FramesWhere(frames, &Edges::held), held);
+TEST_F(ScriptedInputTest, TwoHoldsOfOneKeyNeverMergeOrOverlap) {
+  struct TwoHolds {
+    const char* name;
+    double secondAt;
+    double secondSeconds;
+    std::vector<int> downs;
+    std::vector<int> ups;
+  };
+  // The first hold is down in frames 31..45 and released in 46; a second press due by then comes in 47.
+  const TwoHolds cases[] = {
+      {"back to back", 0.76, 0.25, {31, 47}, {46, 61}},
+      {"second starts during the first", 0.6, 0.3, {31, 47}, {46, 54}},
+  };
+  for (const TwoHolds& holds : cases) {
+    SCOPED_TRACE(holds.name);
+    input = Input{};
+    script = ScriptedInput{};
+    script.HoldKey(0.51, Key::Space, 0.25).HoldKey(holds.secondAt, Key::Space, holds.secondSeconds);
+    const std::vector<Edges> frames = Record(70, [](const Input& in) {
+      return Edges{in.GetKeyDown(Key::Space), in.GetKey(Key::Space), in.GetKeyUp(Key::Space)};
+    });
+    EXPECT_EQ(FramesWhere(frames, &Edges::down), holds.downs);
+    EXPECT_EQ(FramesWhere(frames, &Edges::up), holds.ups);
+    std::vector<int> held = FrameRange(holds.downs[0], holds.ups[0] - holds.downs[0]);
+    const std::vector<int> second = FrameRange(holds.downs[1], holds.ups[1] - holds.downs[1]);
+    held.insert(held.end(), second.begin(), second.end());
+    EXPECT_EQ(FramesWhere(frames, &Edges::held), held);
+  }
 }
 
 TEST_F(ScriptedInputTest, EventsAtEqualTimesKeepTheirOrder) {

@@ -183,7 +183,6 @@ void ScriptedInput::Poll(Input& input, double seconds) {
     event.applied = Apply(event, input, seconds);
     if (isPress) state.pressed = poll;
     if (isRelease) state.released = poll;
-    if (!event.applied) state.heldBack = poll;
   }
   while (firstPending < events.size() && events[firstPending].applied) ++firstPending;
 }

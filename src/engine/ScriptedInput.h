@@ -97,7 +97,8 @@ private:
 
   static std::size_t ControlOf(const Event& event);
   void Add(double start, Event event);
-  // Applies `event`; false when it must be applied again next Poll (a glide still under way).
+  // Applies `event`; false when it must be applied again next Poll (a glide still under way: the drag's
+  // release, not due yet, holds the pointer's later actions back meanwhile).
   static bool Apply(const Event& event, Input& input, double seconds);
 
   std::vector<Event> events;      // sorted by start, stable; the applied ones stay in place

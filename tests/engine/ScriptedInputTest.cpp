@@ -366,14 +366,30 @@ TEST_F(ScriptedInputTest, ActionAddedDuringTheRunWithAPastTimeAppliesInTheNextPo
   EXPECT_TRUE(script.Finished());
 }
 
-TEST_F(ScriptedInputTest, AWaitingPointerEventDoesNotDelayOtherControls) {
-  // The second tap waits until frame 32; the key due at frame 31 must not wait with it.
-  script.Tap(0.5, {1.0f, 1.0f}).Tap(0.5, {2.0f, 2.0f}).HoldKey(0.51, Key::E, 0.0);
-  const std::vector<Edges> key =
-      Record(35, [](const Input& in) { return Edges{in.GetKeyDown(Key::E), in.GetKey(Key::E), in.GetKeyUp(Key::E)}; });
-  EXPECT_EQ(FramesWhere(key, &Edges::down), std::vector<int>{31});
-  EXPECT_EQ(FramesWhere(key, &Edges::up), std::vector<int>{32});
-  EXPECT_TRUE(script.Finished());
+TEST_F(ScriptedInputTest, WaitingPointerActionsDoNotDelayOtherControls) {
+  struct WaitCase {
+    const char* name;
+    void (*pointer)(ScriptedInput&);
+  };
+  const WaitCase cases[] = {
+      // The second tap waits until frame 32.
+      {"a tap behind another", [](ScriptedInput& s) { s.Tap(0.5, {1.0f, 1.0f}).Tap(0.5, {2.0f, 2.0f}); }},
+      // The release is not due until frame 49.
+      {"a drag still held", [](ScriptedInput& s) { s.Drag(0.1, {1.0f, 1.0f}, {2.0f, 2.0f}, 0.4, 0.4); }},
+  };
+  for (const WaitCase& waitCase : cases) {
+    SCOPED_TRACE(waitCase.name);
+    input = Input{};
+    script = ScriptedInput{};
+    waitCase.pointer(script);
+    script.HoldKey(0.51, Key::E, 0.0).SetAxis(0.51, "Vertical", 1.0f);
+    const std::vector<Edges> key = Record(35, [](const Input& in) {
+      return Edges{in.GetKeyDown(Key::E), in.GetKey(Key::E), in.GetKeyUp(Key::E)};
+    });
+    EXPECT_EQ(FramesWhere(key, &Edges::down), std::vector<int>{31});
+    EXPECT_EQ(FramesWhere(key, &Edges::up), std::vector<int>{32});
+    EXPECT_EQ(input.GetAxis("Vertical"), 1.0f);
+  }
 }
 
 TEST_F(ScriptedInputTest, BadActionsAreLoggedAndDropped) {

@@ -1,0 +1,159 @@
+#include "engine/Input.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tumble {
+
+namespace {
+
+// Default bindings, in the order of Input::kButtonNames.
+constexpr std::array<std::optional<Key>, Input::kButtonNames.size()> kButtonKeys{Key::Space, std::nullopt};
+
+struct AxisKeys {
+  std::array<Key, 2> positive;
+  std::array<Key, 2> negative;
+};
+
+// In the order of Input::kAxisNames.
+constexpr std::array<AxisKeys, Input::kAxisNames.size()> kAxisKeys{{
+    {{Key::D, Key::Right}, {Key::A, Key::Left}},
+    {{Key::W, Key::Up}, {Key::S, Key::Down}},
+}};
+
+}  // namespace
+
+std::size_t Input::ButtonIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    if (kButtonNames[i] == name) return i;
+  }
+  return kNotFound;
+}
+
+std::size_t Input::AxisIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kAxisCount; ++i) {
+    if (kAxisNames[i] == name) return i;
+  }
+  return kNotFound;
+}
+
+const Input::Control* Input::FindButton(std::string_view name) const {
+  const std::size_t index = ButtonIndex(name);
+  return index == kNotFound ? nullptr : &buttons[index];
+}
+
+bool Input::GetKey(Key key) const { return IsValid(key) && keys[static_cast<std::size_t>(key)].held; }
+bool Input::GetKeyDown(Key key) const { return IsValid(key) && keys[static_cast<std::size_t>(key)].down; }
+bool Input::GetKeyUp(Key key) const { return IsValid(key) && keys[static_cast<std::size_t>(key)].up; }
+
+bool Input::GetButton(std::string_view name) const {
+  const Control* button = FindButton(name);
+  return button != nullptr && button->held;
+}
+
+bool Input::GetButtonDown(std::string_view name) const {
+  const Control* button = FindButton(name);
+  return button != nullptr && button->down;
+}
+
+bool Input::GetButtonUp(std::string_view name) const {
+  const Control* button = FindButton(name);
+  return button != nullptr && button->up;
+}
+
+bool Input::AnyKeyHeld(std::span<const Key> anyOf) const {
+  return std::any_of(anyOf.begin(), anyOf.end(), [this](Key key) { return GetKey(key); });
+}
+
+float Input::GetAxis(std::string_view name) const {
+  const std::size_t index = AxisIndex(name);
+  if (index == kNotFound) return 0.0f;
+  const AxisKeys& bound = kAxisKeys[index];
+  const float fromKeys = (AnyKeyHeld(bound.positive) ? 1.0f : 0.0f) - (AnyKeyHeld(bound.negative) ? 1.0f : 0.0f);
+  return std::clamp(fromKeys + analog[index], -1.0f, 1.0f);
+}
+
+void Input::BeginFrame() {
+  pointer.ClearEdges();
+  for (Control& key : keys) key.ClearEdges();
+  for (Control& button : buttons) button.ClearEdges();
+}
+
+void Input::PointerPressed(glm::vec2 position) {
+  pointerPosition = position;
+  pointer.SetLevel(true);
+}
+
+void Input::PointerMoved(glm::vec2 position) { pointerPosition = position; }
+
+void Input::PointerReleased(glm::vec2 position) {
+  pointerPosition = position;
+  pointer.SetLevel(false);
+}
+
+void Input::KeyPressed(Key key) {
+  if (!IsValid(key)) {
+    Log::Warning("Input: ignoring a press of key value {}, which is no key", static_cast<int>(key));
+    return;
+  }
+  keys[static_cast<std::size_t>(key)].SetLevel(true);
+  UpdateButtons();
+}
+
+void Input::KeyReleased(Key key) {
+  if (!IsValid(key)) {
+    Log::Warning("Input: ignoring a release of key value {}, which is no key", static_cast<int>(key));
+    return;
+  }
+  keys[static_cast<std::size_t>(key)].SetLevel(false);
+  UpdateButtons();
+}
+
+void Input::PressButton(std::string_view name) {
+  const std::size_t index = ButtonIndex(name);
+  if (index == kNotFound) {
+    Log::Warning("Input: ignoring a press of unknown button '{}'", name);
+    return;
+  }
+  pressedByBackend[index] = true;
+  UpdateButtons();
+}
+
+void Input::ReleaseButton(std::string_view name) {
+  const std::size_t index = ButtonIndex(name);
+  if (index == kNotFound) {
+    Log::Warning("Input: ignoring a release of unknown button '{}'", name);
+    return;
+  }
+  pressedByBackend[index] = false;
+  UpdateButtons();
+}
+
+void Input::UpdateButtons() {
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    const bool keyDown = kButtonKeys[i].has_value() && GetKey(*kButtonKeys[i]);
+    buttons[i].SetLevel(keyDown || pressedByBackend[i]);
+  }
+}
+
+void Input::SetAnalogAxis(std::string_view name, float value) {
+  const std::size_t index = AxisIndex(name);
+  if (index == kNotFound) {
+    Log::Warning("Input: ignoring analog value for unknown axis '{}'", name);
+    return;
+  }
+  analog[index] = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::SetScreenSize(glm::ivec2 size) {
+  if (size.x < 1 || size.y < 1) {
+    Log::Warning("Input: ignoring screen size {}x{}; keeping {}x{}", size.x, size.y, screenSize.x, screenSize.y);
+    return;
+  }
+  screenSize = size;
+}
+
+}  // namespace tumble

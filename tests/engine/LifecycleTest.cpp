@@ -239,3 +239,23 @@ TEST_F(SceneFixture, UnknownSceneIsRefusedWithTheKnownNames) {
 
 }  // namespace
 }  // namespace tumble::test
+
+namespace tumble::test {
+namespace {
+
+TEST_F(SceneFixture, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : Component {
+    void OnFrameTick() override { throw std::runtime_error("bad tick"); }
+  };
+  GetScene().CreateObject("Bad").AddComponent<Thrower>();
+  GetScene().CreateObject("Good").AddComponent<Recorder>(journal, "good");
+  TakeJournal();
+  LogCapture log;
+  Step();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "bad tick"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "'Bad'"));
+  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"good:First", "good:Physics", "good:Frame", "good:Late"}));
+}
+
+}  // namespace
+}  // namespace tumble::test

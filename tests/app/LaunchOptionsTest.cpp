@@ -1,0 +1,67 @@
+#include "app/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace tumble {
+namespace {
+
+std::optional<std::string> WithXdg(const char* name) {
+  if (std::string_view(name) == "XDG_DATA_HOME") return std::string("/xdg");
+  if (std::string_view(name) == "HOME") return std::string("/home/player");
+  return std::nullopt;
+}
+
+std::optional<std::string> WithHomeOnly(const char* name) {
+  if (std::string_view(name) == "HOME") return std::string("/home/player");
+  return std::nullopt;
+}
+
+TEST(LaunchOptions, ParsesEveryOption) {
+  const auto parsed = ParseLaunchOptions(
+      {"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/save", "--scene", "GamePlayScene"}, &WithXdg);
+  ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+  const auto& options = std::get<LaunchOptions>(parsed);
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.frames, 120u);
+  EXPECT_EQ(options.seed, 7u);
+  EXPECT_EQ(options.dataDir, std::filesystem::path("/tmp/save"));
+  EXPECT_EQ(options.scene, "GamePlayScene");
+}
+
+TEST(LaunchOptions, DefaultsComeFromTheEnvironment) {
+  const auto xdg = std::get<LaunchOptions>(ParseLaunchOptions({}, &WithXdg));
+  EXPECT_FALSE(xdg.headless);
+  EXPECT_FALSE(xdg.frames.has_value());
+  EXPECT_EQ(xdg.dataDir, std::filesystem::path("/xdg/tumble"));
+  EXPECT_TRUE(xdg.scene.empty());
+  const auto home = std::get<LaunchOptions>(ParseLaunchOptions({}, &WithHomeOnly));
+  EXPECT_EQ(home.dataDir, std::filesystem::path("/home/player/.local/share/tumble"));
+}
+
+TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* fragment;
+  } cases[] = {
+      {{"--help"}, 0, "--data-dir"},
+      {{"--version"}, 0, "tumble "},
+      {{"--bogus"}, 2, "--bogus"},
+      {{"--frames"}, 2, "--frames"},
+      {{"--frames", "zero"}, 2, "--frames"},
+      {{"--frames", "0"}, 2, "--frames"},
+      {{"--seed", "-3"}, 2, "--seed"},
+      {{"stray"}, 2, "stray"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const auto parsed = ParseLaunchOptions(c.args, &WithXdg);
+    ASSERT_TRUE(std::holds_alternative<LaunchExit>(parsed));
+    const auto& exit = std::get<LaunchExit>(parsed);
+    EXPECT_EQ(exit.status, c.status);
+    EXPECT_NE(exit.text.find(c.fragment), std::string::npos) << exit.text;
+  }
+}
+
+}  // namespace
+}  // namespace tumble

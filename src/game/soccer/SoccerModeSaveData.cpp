@@ -74,30 +74,30 @@ bool SoccerModeSaveData::DidDailyRewardClaimedBefore() const {
   return stored && !stored->empty();
 }
 
-UtcClock::TimePoint SoccerModeSaveData::StoredTimeOr(const char* key, UtcClock::TimePoint fallback) const {
+std::int64_t SoccerModeSaveData::StoredTicksOr(const char* key, std::int64_t fallback) const {
   const auto stored = Store().FindString(key);
   if (!stored) return fallback;
-  return ParseSaveTimestamp(*stored).value_or(fallback);
+  return ParseSaveTimestampTicks(*stored).value_or(fallback);
 }
 
-UtcClock::TimePoint SoccerModeSaveData::GetLastTimeClaimed(UtcClock::TimePoint now) const {
-  return StoredTimeOr(kDailyRewardTimestamp, now);
+std::int64_t SoccerModeSaveData::GetLastTimeClaimed(std::int64_t nowTicks) const {
+  return StoredTicksOr(kDailyRewardTimestamp, nowTicks);
 }
 
-UtcClock::TimePoint SoccerModeSaveData::GetLastTimePlayed(UtcClock::TimePoint now) const {
-  return StoredTimeOr(kAppTimestamp, now);
+std::int64_t SoccerModeSaveData::GetLastTimePlayed(std::int64_t nowTicks) const {
+  return StoredTicksOr(kAppTimestamp, nowTicks);
 }
 
 SaveTicks SoccerModeSaveData::GetTimeSpanSinceLastClaimed() const {
-  const UtcClock::TimePoint now = Clock().Now();
-  return std::chrono::duration_cast<SaveTicks>(now - GetLastTimeClaimed(now));
+  const std::int64_t now = TicksFromTime(Clock().Now());
+  return SaveTicks(now - GetLastTimeClaimed(now));
 }
 
 void SoccerModeSaveData::RecordAppOpen() { Store().SetString(kAppTimestamp, FormatSaveTimestamp(Clock().Now())); }
 
 SaveTicks SoccerModeSaveData::GetTimeSpanSinceLastPlayed() const {
-  const UtcClock::TimePoint now = Clock().Now();
-  return std::chrono::duration_cast<SaveTicks>(now - GetLastTimePlayed(now));
+  const std::int64_t now = TicksFromTime(Clock().Now());
+  return SaveTicks(now - GetLastTimePlayed(now));
 }
 
 int SoccerModeSaveData::GetSelectedCharacterID() const { return Store().GetInt(kSelectedCharacter, -1); }

@@ -4,6 +4,7 @@
 #include "engine/InstanceSlot.h"
 #include "game/soccer/SaveTimestamp.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tumble {
@@ -74,9 +75,10 @@ private:
   SettingsStore& Store() const;
   UtcClock& Clock() const;
   void Add(const char* key, int amount);
-  UtcClock::TimePoint GetLastTimeClaimed(UtcClock::TimePoint now) const;
-  UtcClock::TimePoint GetLastTimePlayed(UtcClock::TimePoint now) const;
-  UtcClock::TimePoint StoredTimeOr(const char* key, UtcClock::TimePoint fallback) const;
+  // Times as ticks since 0001-01-01 UTC, so that spans to any stored time (even year 1) cannot overflow.
+  std::int64_t GetLastTimeClaimed(std::int64_t nowTicks) const;
+  std::int64_t GetLastTimePlayed(std::int64_t nowTicks) const;
+  std::int64_t StoredTicksOr(const char* key, std::int64_t fallback) const;
 };
 
 }  // namespace tumble

@@ -129,6 +129,15 @@ TEST_F(SoccerModeSaveDataTest, AnUnreadableTimestampReadsAsNow) {
   EXPECT_FALSE(save.DidDailyRewardClaimedBefore());
 }
 
+TEST_F(SoccerModeSaveDataTest, SpansToAnyStoredTimeAreExact) {
+  // Year 1 and a time after now are both readable; the span is plain tick arithmetic.
+  const std::int64_t now = TicksFromTime(kNewYear2020);
+  Store().SetString("DailyRewardTimestamp", "4611686018427387904");  // tick 0 with the UTC marker
+  EXPECT_EQ(save.GetTimeSpanSinceLastClaimed().count(), now);
+  Store().SetString("AppTimestamp", std::to_string(kUtcKindMarker + now + 10));
+  EXPECT_EQ(save.GetTimeSpanSinceLastPlayed().count(), -10);
+}
+
 TEST_F(SoccerModeSaveDataTest, BalancesAddAndStoredCountersAreUsedAsRead) {
   save.EarnCoins(5);
   save.EarnCoins(-2);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -366,6 +367,7 @@ TEST_F(SettingsStoreFileTest, KilledWriterLosesNoAcknowledgedWrite) {
     KillWhen when;
   };
   constexpr int kBurst = 100'000;
+  constexpr std::int32_t kMaxSpinReports = 5000;
   constexpr Round kRounds[] = {{120, KillWhen::AfterAReport},
                                {347, KillWhen::JournalCreated},
                                {501, KillWhen::JournalHot},
@@ -396,14 +398,20 @@ TEST_F(SettingsStoreFileTest, KilledWriterLosesNoAcknowledgedWrite) {
     while (acknowledged < kRounds[round].reportsBeforeKill && ReadCount(channel[0], count)) acknowledged = count;
     int status = 0;
     bool ended = false;
-    // Every write goes through both journal states; spin until the wanted one shows (the pipe holds far
-    // more reports than the writer makes meanwhile, so it never blocks on us).
+    // Every commit goes through both journal states; spin until the wanted one shows, draining reports
+    // meanwhile so the writer never blocks on a full pipe, and give up if it never shows.
+    auto waitFor = [&](const std::function<bool()>& reached) {
+      EXPECT_EQ(fcntl(channel[0], F_SETFL, O_NONBLOCK), 0);
+      while (!reached() && !ended && acknowledged < kRounds[round].reportsBeforeKill + kMaxSpinReports) {
+        while (ReadCount(channel[0], count)) acknowledged = count;
+        ended = waitpid(child, &status, WNOHANG) == child;
+      }
+      EXPECT_EQ(fcntl(channel[0], F_SETFL, 0), 0);
+      EXPECT_LT(acknowledged, kRounds[round].reportsBeforeKill + kMaxSpinReports) << "journal state never seen";
+    };
     std::error_code error;
-    if (kRounds[round].when == KillWhen::JournalCreated) {
-      while (!fs::exists(journal, error) && !ended) ended = waitpid(child, &status, WNOHANG) == child;
-    } else if (kRounds[round].when == KillWhen::JournalHot) {
-      while (!JournalArmed(journal) && !ended) ended = waitpid(child, &status, WNOHANG) == child;
-    }
+    if (kRounds[round].when == KillWhen::JournalCreated) waitFor([&] { return fs::exists(journal, error); });
+    if (kRounds[round].when == KillWhen::JournalHot) waitFor([&] { return JournalArmed(journal); });
     ASSERT_FALSE(ended) << "writer stopped by itself, status " << status;
     ASSERT_EQ(kill(child, SIGKILL), 0);
     while (ReadCount(channel[0], count)) acknowledged = count;  // what it reported before it died

@@ -465,7 +465,13 @@ std::vector<CorruptCase> CorruptCases() {
        [](const fs::path& p) {
          ExecSqlite(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('me', 10);");
        }},
-      {"same table without our marker",
+      {"same table and version under another program's id",
+       [](const fs::path& p) {
+         ExecSqlite(p, "PRAGMA application_id = 12345; PRAGMA user_version = 1; "
+                       "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                       "WITHOUT ROWID; INSERT INTO settings VALUES('k', 1, 5);");
+       }},
+      {"same table without any marker",
        [](const fs::path& p) {
          ExecSqlite(p, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
                        "WITHOUT ROWID; INSERT INTO settings VALUES('k', 1, 5);");

@@ -82,28 +82,33 @@ void CloseDatabase(sqlite3* db, std::string_view name) {
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-// Runs a one-row query and hands its first row to `read`; no row leaves the output untouched.
+// Runs a one-row query and hands its first row to `read`, which returns a result code; no row leaves
+// the output untouched.
 template <class Read>
 int QueryOne(sqlite3* db, const char* sql, Read&& read) {
   sqlite3_stmt* statement = nullptr;
   int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
   if (code != SQLITE_OK) return code;
   code = sqlite3_step(statement);
-  if (code == SQLITE_ROW) read(statement);
+  if (code == SQLITE_ROW) code = read(statement);
   const int finalized = sqlite3_finalize(statement);
-  if (code != SQLITE_ROW && code != SQLITE_DONE) return code;
+  if (code != SQLITE_OK && code != SQLITE_DONE) return code;
   return finalized;
 }
 
 int QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out) {
-  return QueryOne(db, sql, [&out](sqlite3_stmt* row) { out = sqlite3_column_int64(row, 0); });
+  return QueryOne(db, sql, [&out](sqlite3_stmt* row) {
+    out = sqlite3_column_int64(row, 0);
+    return SQLITE_OK;
+  });
 }
 
 int QueryText(sqlite3* db, const char* sql, std::string& out) {
   return QueryOne(db, sql, [&out](sqlite3_stmt* row) {
     const unsigned char* text = sqlite3_column_text(row, 0);
-    out.assign(text != nullptr ? reinterpret_cast<const char*>(text) : "",
-               static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    if (text == nullptr) return sqlite3_column_type(row, 0) == SQLITE_NULL ? SQLITE_OK : SQLITE_NOMEM;
+    out.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    return SQLITE_OK;
   });
 }
 
@@ -143,8 +148,9 @@ Checked CheckSchema(sqlite3* db) {
   return {Verdict::Ready, db, {}};
 }
 
-// Opens `name` and makes sure it is one of our stores (or an empty file, which becomes one) without
-// writing anything to a file that turns out to be foreign. On failure the database is closed.
+// Opens `name` and makes sure it is one of our stores (or an empty file, which becomes one), writing
+// nothing to a file that turns out to be foreign (SQLite itself, while reading, replays a hot journal
+// beside it and drops a stale one). On failure the database is closed.
 Checked OpenChecked(const std::string& name, bool inMemory) {
   sqlite3* db = nullptr;
   const int opened = sqlite3_open_v2(name.c_str(), &db,
@@ -216,8 +222,8 @@ std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view su
 }
 
 // Renames `file` to a name of its own next to it, never replacing an earlier one, and takes the journal
-// files bearing its name along: they belong to the bad file, and under the new name they still pair
-// with it for anyone examining it, while a stale journal must not meet the fresh store.
+// files bearing its name along: they belong to the bad file, under the matching new name they stay
+// paired with it for anyone examining it, and the fresh store starts with none.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& problem) {
   const std::string base = fmt::format("{}.unreadable-{}", file.filename().string(),
                                        UtcStamp(std::chrono::system_clock::now()));
@@ -255,7 +261,9 @@ public:
   ~Run() {
     // Reset repeats the step's own failure, which the caller has reported already.
     const int reset = sqlite3_reset(statement);
-    if (reset != SQLITE_OK && reset != lastStep) Log::Error("Settings: statement reset failed: {}", sqlite3_errstr(reset));
+    if (reset != SQLITE_OK && reset != lastStep) {
+      Log::Error("Settings: statement reset failed: {}", sqlite3_errstr(reset));
+    }
     const int cleared = sqlite3_clear_bindings(statement);
     if (cleared != SQLITE_OK) Log::Error("Settings: clearing bindings failed: {}", sqlite3_errstr(cleared));
   }
@@ -384,6 +392,10 @@ std::unique_ptr<SettingsStore> SettingsStore::Connect(const std::filesystem::pat
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& path) {
+  if (path.empty()) {
+    Log::Error("Settings: no file given; progress will not be saved this session");
+    return InMemory();
+  }
   const std::filesystem::path folder = path.parent_path();
   std::error_code error;
   if (!folder.empty() && !std::filesystem::create_directories(folder, error) && error) {

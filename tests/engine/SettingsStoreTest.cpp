@@ -21,8 +21,11 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tumble {
@@ -299,6 +302,7 @@ TEST_F(SettingsStoreFileTest, UnusablePlaceFallsBackToMemoryWithOneError) {
   const Case cases[] = {
       {"folder cannot be created", blocker / "settings.db", [&] { WriteBytes(blocker, "a file, not a folder"); }},
       {"store path is a folder", directory, [&] { fs::create_directories(directory / "inside"); }},
+      {"no path at all", fs::path(), [] {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -455,7 +459,9 @@ std::vector<CorruptCase> CorruptCases() {
        [](const fs::path& p) {
          {
            auto store = SettingsStore::Open(p);
-           for (int i = 0; i < 300; ++i) ASSERT_TRUE(store->SetString("key" + std::to_string(i), std::string(200, 'v')));
+           for (int i = 0; i < 300; ++i) {
+             ASSERT_TRUE(store->SetString("key" + std::to_string(i), std::string(200, 'v')));
+           }
          }
          const std::string whole = ReadBytes(p);
          ASSERT_GT(whole.size(), 8192u);

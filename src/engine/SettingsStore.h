@@ -17,7 +17,7 @@ namespace tumble {
 /// reach SQLite as bound parameters.
 ///
 /// A key holds one kind of value at a time; reading it as another kind yields the fallback, as reading
-/// an absent key does.
+/// an absent key does. Use one store from one thread.
 class SettingsStore {
 public:
   /// Opens the store at `path`, creating the file and its folder when missing. A file that is not a
@@ -38,14 +38,17 @@ public:
   /// The string under `key`, or none when the key is absent or holds another kind.
   std::optional<std::string> FindString(std::string_view key) const;
 
-  /// Each write is durable when it returns true; false means it was not stored (logged).
+  /// Each write is durable when it returns true; false means it was not stored (logged). A write of
+  /// another kind replaces the key's value and kind.
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
 
   /// True when `key` holds a value of any kind.
   bool HasKey(std::string_view key) const;
+  /// True when `key` is gone afterwards (also when it was absent); false when the delete failed (logged).
   bool DeleteKey(std::string_view key);
+  /// Removes every key; false when that failed (logged) and nothing was removed.
   bool DeleteAll();
   /// Nothing to do: every write is already on disk. Kept for callers that save explicitly.
   void Save() {}
@@ -55,10 +58,15 @@ public:
 
 private:
   struct Statements;
-  SettingsStore(sqlite3* db, std::filesystem::path path);
+  SettingsStore(sqlite3* openDb, std::unique_ptr<Statements> prepared, std::filesystem::path file);
+  /// Opens, checks and prepares the database at `path` (in memory when `path` is empty). Null on failure,
+  /// with `problem` saying why and `unreadable` true when the file's content is to blame rather than the
+  /// system (locked, no permission, out of space...).
+  static std::unique_ptr<SettingsStore> Connect(const std::filesystem::path& path, std::string& problem,
+                                                bool& unreadable);
 
-  sqlite3* db = nullptr;                     // owned
-  std::unique_ptr<Statements> statements;    // prepared once, reused by every call
+  sqlite3* db = nullptr;                     // owned; null only when even memory could not be opened
+  std::unique_ptr<Statements> statements;    // prepared once, reused by every call; null with db
   std::filesystem::path path;                // empty when in memory
 };
 

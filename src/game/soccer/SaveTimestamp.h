@@ -11,6 +11,9 @@ namespace tumble {
 // Saved progress keeps times as the decimal text of a signed 64-bit integer: bits 0..61 count ticks of
 // 100 ns since 0001-01-01 00:00:00 UTC, bits 62..63 are a kind marker, binary 01 for UTC.
 
+/// A span of time in the saved timestamps' unit, 100 ns ticks.
+using SaveTicks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+
 /// Ticks of 100 ns from 0001-01-01 00:00:00 UTC to the Unix epoch.
 inline constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 /// The kind marker for UTC in bits 62..63; the only kind this program writes.

@@ -27,8 +27,8 @@ protected:
     return taken;
   }
 
+  std::vector<std::string> journal;  // before the engine: recorders write to it while the engine tears down
   Engine engine;
-  std::vector<std::string> journal;
 };
 
 /// Writes "name:Hook" to a journal for every lifecycle hook.

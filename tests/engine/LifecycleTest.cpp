@@ -259,3 +259,39 @@ TEST_F(SceneFixture, AThrowingHookIsLoggedAndTheFrameGoesOn) {
 
 }  // namespace
 }  // namespace tumble::test
+
+namespace tumble::test {
+namespace {
+
+TEST_F(SceneFixture, SystemsRunAtTheirPlacesInTheFrame) {
+  struct Journaling : EngineSystem {
+    std::vector<std::string>& lines;
+    explicit Journaling(std::vector<std::string>& out) : lines(out) {}
+    void PhysicsStep(float) override { lines.push_back("system:Physics"); }
+    void Animate(float) override { lines.push_back("system:Animate"); }
+    void Render() override { lines.push_back("system:Render"); }
+  };
+  struct Waiter : Recorder {
+    using Recorder::Recorder;
+    void OnFirstActivation() override {
+      Recorder::OnFirstActivation();
+      StartRoutine(Resume());
+    }
+    Routine Resume() {
+      co_await NextFrame{};
+      Note("Routine");
+    }
+  };
+  Journaling system(journal);
+  engine.AddSystem(system);
+  GetScene().CreateObject("O").AddComponent<Waiter>(journal, "w");
+  Step();
+  TakeJournal();
+  Step();
+  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"w:Physics", "system:Physics", "w:Frame", "w:Routine",
+                                                     "system:Animate", "w:Late", "system:Render"}));
+  engine.RemoveSystem(system);
+}
+
+}  // namespace
+}  // namespace tumble::test

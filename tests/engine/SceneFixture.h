@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/EngineSystem.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineSystem.h"
 #include "engine/Input.h"
 #include "engine/InputBackend.h"
 #include "engine/Random.h"
@@ -20,7 +21,6 @@
 
 namespace tumble {
 
-class EngineSystem;
 
 /// How an engine starts.
 struct EngineOptions {
@@ -59,6 +59,14 @@ public:
   /// Systems are not owned and must outlive the engine or be removed first.
   void AddSystem(EngineSystem& system);
   void RemoveSystem(EngineSystem& system);
+  /// The first system that is a T, or nullptr: how components reach the layer they belong to.
+  template <class T>
+  T* FindSystem() const {
+    for (EngineSystem* system : systems) {
+      if (auto* match = dynamic_cast<T*>(system)) return match;
+    }
+    return nullptr;
+  }
 
   /// Registers a scene under `name`, replacing an earlier one.
   void RegisterScene(std::string name, SceneBuilder build);

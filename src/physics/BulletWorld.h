@@ -1,0 +1,112 @@
+#pragma once
+
+// Inside the physics layer only: Bullet's objects behind PhysicsWorld, RigidBody and Collider.
+
+#include "physics/Collider.h"
+#include "physics/Contact.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/RigidBody.h"
+
+#include "engine/Ref.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tumble {
+
+inline btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBullet(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat FromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform ToBullet(const glm::vec3& position, const glm::quat& rotation) {
+  return btTransform(ToBullet(rotation), ToBullet(position));
+}
+
+/// What a Bullet collision object stands for (its user index).
+enum class NativeKind : int { Body = 1, Collider = 2 };
+
+/// A collider in the world: either a part of a body's shape, or an object of its own (static, or trigger).
+struct ColliderNative {
+  Collider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;      // scaled, built when the collider joins
+  std::unique_ptr<btCollisionObject> object;    // own object when static or a trigger
+  BodyNative* body = nullptr;                   // the body it is a part of, or that carries its trigger
+  glm::vec3 pushedPosition{0.0f};               // own object's pose as last pushed
+  glm::quat pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+/// A body in the world.
+struct BodyNative {
+  RigidBody* body = nullptr;
+  std::unique_ptr<btRigidBody> rigid;
+  std::unique_ptr<btCompoundShape> compound;    // when the shape is not a single centred part
+  std::unique_ptr<btEmptyShape> empty;          // when it has no solid part
+  std::vector<Collider*> parts;                 // solid colliders, in compound child order
+  bool shapeDirty = true;
+  bool hasKinematicTarget = false;
+  btTransform kinematicTarget;
+  glm::vec3 writtenPosition{0.0f};              // the object's pose as the world last wrote it
+  glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  btTransform lastGood;                         // pose of the last finite step
+  std::vector<Ref<RigidBody>> ignored;          // bodies it does not collide with
+};
+
+/// One touching pair of colliders, as seen after a step.
+struct ContactPair {
+  std::uint64_t key = 0;          // (lower sequence << 32) | higher sequence
+  Ref<Collider> a;                // the lower sequence
+  Ref<Collider> b;
+  bool trigger = false;
+  Contact contact;                // as `a` sees it
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  /// Brings Bullet up to date with the components: assigns colliders to bodies, rebuilds shapes.
+  void Flush();
+  void AddBody(RigidBody& body);
+  void RemoveBody(RigidBody& body);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void Step(float step);
+  void SyncBeforeStep();
+  void WriteBackAfterStep();
+  void CollectContacts();
+  void DispatchContacts();
+  void RebuildBody(BodyNative& native);
+  void ApplyBodySettings(BodyNative& native);
+  void AddObject(btCollisionObject& object, int layer, bool isRigid);
+  void RemoveObject(btCollisionObject& object, bool isRigid);
+  Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+  BodyNative* BodyOf(const btCollisionObject* object) const;
+  bool PassesFilter(const btCollisionObject* object, std::uint32_t layerMask, QueryTriggers triggers) const;
+  float LinearDamping(float drag) const;
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::unique_ptr<btOverlapFilterCallback> layerFilter;
+  std::array<std::uint32_t, 32> layerMatrix{};  // bit b of row a: layers a and b collide
+
+  std::vector<std::unique_ptr<BodyNative>> bodies;         // in joining order
+  std::vector<std::unique_ptr<ColliderNative>> colliders;  // in joining order
+  bool structureDirty = false;
+  std::uint32_t nextSequence = 1;
+  float fixedStep = 1.0f / 60.0f;
+
+  std::vector<ContactPair> pairs;          // touching after the last step, sorted by key
+  std::vector<ContactPair> previousPairs;  // the step before
+};
+
+}  // namespace tumble

@@ -1,0 +1,652 @@
+#include "physics/PhysicsWorld.h"
+
+#include "physics/BulletWorld.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tumble {
+
+namespace {
+
+constexpr int kMaxContactPoints = 4;
+
+bool IsFinite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+bool IsFinite(const btTransform& t) {
+  const btQuaternion q = t.getRotation();
+  return IsFinite(t.getOrigin()) && std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+         std::isfinite(q.w());
+}
+
+int LayerOfProxy(const btBroadphaseProxy* proxy) {
+  const auto group = static_cast<std::uint32_t>(proxy->m_collisionFilterGroup);
+  return group == 0 ? 0 : std::countr_zero(group);
+}
+
+/// Broadphase pairs pass when the layer matrix lets their layers collide.
+class LayerFilter : public btOverlapFilterCallback {
+public:
+  explicit LayerFilter(const std::array<std::uint32_t, 32>& layers) : matrix(layers) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    return (matrix[LayerOfProxy(a)] >> LayerOfProxy(b) & 1u) != 0;
+  }
+
+private:
+  const std::array<std::uint32_t, 32>& matrix;
+};
+
+// Materials combine per collider: each shape's user pointer is its Collider.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                      const btCollisionObjectWrapper* b, int, int) {
+  const auto* colliderA = static_cast<const Collider*>(a->getCollisionShape()->getUserPointer());
+  const auto* colliderB = static_cast<const Collider*>(b->getCollisionShape()->getUserPointer());
+  if (colliderA == nullptr || colliderB == nullptr) return false;
+  const PhysicsMaterial& ma = colliderA->Material();
+  const PhysicsMaterial& mb = colliderB->Material();
+  point.m_combinedFriction = CombineMaterialValues(ma.friction, ma.frictionCombine, mb.friction, mb.frictionCombine);
+  point.m_combinedRestitution =
+      CombineMaterialValues(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+  return true;
+}
+
+glm::vec3 ObjectPosition(const SceneObject& object) {
+  return object.Parent() == nullptr ? object.LocalPosition() : object.Position();
+}
+
+glm::quat ObjectRotation(const SceneObject& object) {
+  return object.Parent() == nullptr ? object.LocalRotation() : object.Rotation();
+}
+
+std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, const glm::vec3& scale) {
+  const ColliderShape shape = collider.Shape();
+  const glm::vec3 s = glm::abs(scale);
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box:
+      return std::make_unique<btBoxShape>(ToBullet(shape.halfExtents * s));
+    case ColliderShape::Kind::Sphere:
+      return std::make_unique<btSphereShape>(shape.radius * std::max({s.x, s.y, s.z}));
+    case ColliderShape::Kind::Capsule: {
+      const int axis = std::clamp(shape.axis, 0, 2);
+      const float along = s[axis];
+      const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      const float radius = shape.radius * across;
+      const float cylinder = std::max(0.0f, shape.height * along - 2.0f * radius);
+      if (cylinder <= 0.0f) return std::make_unique<btSphereShape>(radius);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      return std::make_unique<btCapsuleShape>(radius, cylinder);
+    }
+  }
+  return nullptr;
+}
+
+bool ValidShape(const ColliderShape& shape) {
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box:
+      return std::isfinite(shape.halfExtents.x) && std::isfinite(shape.halfExtents.y) &&
+             std::isfinite(shape.halfExtents.z) && shape.halfExtents.x > 0.0f && shape.halfExtents.y > 0.0f &&
+             shape.halfExtents.z > 0.0f;
+    case ColliderShape::Kind::Sphere:
+      return std::isfinite(shape.radius) && shape.radius > 0.0f;
+    case ColliderShape::Kind::Capsule:
+      return std::isfinite(shape.radius) && std::isfinite(shape.height) && shape.radius > 0.0f && shape.height > 0.0f;
+  }
+  return false;
+}
+
+}  // namespace
+
+// PhysicsWorld --------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& owner) : engine(owner), impl(std::make_unique<Impl>(*this)) {
+  impl->fixedStep = owner.GetTime().FixedDeltaTime();
+  owner.AddSystem(*this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  engine.RemoveSystem(*this);
+  // Components that outlive the world (the engine tears the scene down later) must not reach it.
+  for (auto& body : impl->bodies) body->body->world = nullptr, body->body->native = nullptr;
+  for (auto& collider : impl->colliders) collider->collider->world = nullptr, collider->collider->native = nullptr;
+  impl->pairs.clear();
+  impl->previousPairs.clear();
+}
+
+PhysicsWorld* PhysicsWorld::Of(Engine& engine) { return engine.FindSystem<PhysicsWorld>(); }
+
+glm::vec3 PhysicsWorld::Gravity() const { return FromBullet(impl->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const glm::vec3& value) {
+  impl->world.setGravity(ToBullet(value));
+  for (auto& body : impl->bodies) {
+    if (body->rigid) impl->ApplyBodySettings(*body);
+  }
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Log::Error("Physics: layers {} and {} are not both within 0-31", a, b);
+    return;
+  }
+  const auto set = [&](int row, int column) {
+    if (collide) {
+      impl->layerMatrix[row] |= 1u << column;
+    } else {
+      impl->layerMatrix[row] &= ~(1u << column);
+    }
+  };
+  set(a, b);
+  set(b, a);
+  // Pairs already found by the broadphase are not filtered again: drop those of the two layers.
+  btOverlappingPairCache* cache = impl->world.getPairCache();
+  if (!collide) {
+    struct Remove : btOverlapCallback {
+      int a, b;
+      btDispatcher* dispatcher;
+      bool processOverlap(btBroadphasePair& pair) override {
+        const int la = LayerOfProxy(pair.m_pProxy0), lb = LayerOfProxy(pair.m_pProxy1);
+        return (la == a && lb == b) || (la == b && lb == a);
+      }
+    } remove;
+    remove.a = a;
+    remove.b = b;
+    remove.dispatcher = &impl->dispatcher;
+    cache->processAllOverlappingPairs(&remove, &impl->dispatcher);
+  }
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (impl->layerMatrix[a] >> b & 1u) != 0;
+}
+
+int PhysicsWorld::BodyCount() const {
+  int count = static_cast<int>(impl->bodies.size());
+  for (const auto& collider : impl->colliders) count += collider->object != nullptr ? 1 : 0;
+  return count;
+}
+
+void PhysicsWorld::PhysicsStep(float step) { impl->Step(step); }
+
+void PhysicsWorld::SceneUnloading() {
+  impl->pairs.clear();
+  impl->previousPairs.clear();
+}
+
+// Impl ----------------------------------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& physics) : owner(physics) {
+  layerMatrix.fill(0xFFFFFFFFu);
+  layerFilter = std::make_unique<LayerFilter>(layerMatrix);
+  world.getPairCache()->setOverlapFilterCallback(layerFilter.get());
+  world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  gContactAddedCallback = &CombineMaterials;
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& body : bodies) {
+    if (body->rigid) world.removeRigidBody(body->rigid.get());
+  }
+  for (auto& collider : colliders) {
+    if (collider->object) world.removeCollisionObject(collider->object.get());
+  }
+}
+
+float PhysicsWorld::Impl::LinearDamping(float drag) const {
+  // Bullet scales speed by (1 − d)^dt per step; drag asks for 1 / (1 + drag·dt).
+  if (drag <= 0.0f) return 0.0f;
+  const double dt = fixedStep;
+  return static_cast<float>(std::clamp(1.0 - std::pow(1.0 / (1.0 + drag * dt), 1.0 / dt), 0.0, 1.0));
+}
+
+void PhysicsWorld::Impl::AddObject(btCollisionObject& object, int layer, bool isRigid) {
+  const int group = static_cast<int>(1u << static_cast<unsigned>(layer));
+  if (isRigid) {
+    world.addRigidBody(static_cast<btRigidBody*>(&object), group, -1);
+  } else {
+    world.addCollisionObject(&object, group, -1);
+  }
+}
+
+void PhysicsWorld::Impl::RemoveObject(btCollisionObject& object, bool isRigid) {
+  if (isRigid) {
+    world.removeRigidBody(static_cast<btRigidBody*>(&object));
+  } else {
+    world.removeCollisionObject(&object);
+  }
+}
+
+void PhysicsWorld::Impl::AddBody(RigidBody& body) {
+  auto native = std::make_unique<BodyNative>();
+  native->body = &body;
+  body.native = native.get();
+  body.world = &owner;
+  bodies.push_back(std::move(native));
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveBody(RigidBody& body) {
+  BodyNative* native = body.native;
+  if (native == nullptr) return;
+  if (native->rigid) {
+    for (int i = native->rigid->getNumConstraintRefs() - 1; i >= 0; --i) {
+      world.removeConstraint(native->rigid->getConstraintRef(i));
+    }
+    RemoveObject(*native->rigid, true);
+  }
+  for (auto& collider : colliders) {
+    if (collider->body == native) collider->body = nullptr;
+  }
+  body.native = nullptr;
+  body.world = nullptr;
+  std::erase_if(bodies, [native](const std::unique_ptr<BodyNative>& b) { return b.get() == native; });
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::AddCollider(Collider& collider) {
+  if (!ValidShape(collider.Shape())) {
+    Log::Error("Physics: the collider on '{}' has no valid size and is left out of the world",
+               collider.Object().Name());
+    return;
+  }
+  auto native = std::make_unique<ColliderNative>();
+  native->collider = &collider;
+  collider.native = native.get();
+  collider.world = &owner;
+  collider.sequence = nextSequence++;
+  colliders.push_back(std::move(native));
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider& collider) {
+  ColliderNative* native = collider.native;
+  if (native == nullptr) return;
+  if (native->object) RemoveObject(*native->object, false);
+  if (native->body != nullptr) native->body->shapeDirty = true;
+  collider.native = nullptr;
+  collider.world = nullptr;
+  std::erase_if(colliders, [native](const std::unique_ptr<ColliderNative>& c) { return c.get() == native; });
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::Flush() {
+  if (!structureDirty) return;
+  structureDirty = false;
+
+  // Which body each collider belongs to: the nearest enabled one up its hierarchy.
+  for (auto& body : bodies) {
+    body->parts.clear();
+  }
+  for (auto& native : colliders) {
+    Collider& collider = *native->collider;
+    RigidBody* holder = collider.Object().GetComponentInParent<RigidBody>();
+    while (holder != nullptr && holder->native == nullptr) {
+      SceneObject* above = holder->Object().Parent();
+      holder = above != nullptr ? above->GetComponentInParent<RigidBody>() : nullptr;
+    }
+    BodyNative* body = holder != nullptr ? holder->native : nullptr;
+    if (body != native->body) {
+      if (native->body != nullptr) native->body->shapeDirty = true;
+      if (body != nullptr) body->shapeDirty = true;
+      native->body = body;
+    }
+    if (!native->shape) {
+      native->shape = BuildShape(collider, collider.Object().LossyScale());
+      native->shape->setUserPointer(&collider);
+    }
+    const bool ownObject = body == nullptr || collider.IsTrigger();
+    if (ownObject && !native->object) {
+      native->object = std::make_unique<btCollisionObject>();
+      native->object->setCollisionShape(native->shape.get());
+      native->object->setUserIndex(static_cast<int>(NativeKind::Collider));
+      native->object->setUserPointer(native.get());
+      int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+      if (collider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      // Triggers and colliders under bodies move with them, so the broadphase must not take them as static.
+      flags |= body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+      native->object->setCollisionFlags(flags);
+      native->object->setActivationState(DISABLE_DEACTIVATION);
+      const SceneObject& object = collider.Object();
+      native->pushedPosition = object.Position();
+      native->pushedRotation = object.Rotation();
+      native->object->setWorldTransform(ToBullet(native->pushedPosition + native->pushedRotation * (collider.Center() * object.LossyScale()),
+                                                 native->pushedRotation));
+      AddObject(*native->object, object.Layer(), false);
+    } else if (!ownObject && native->object) {
+      RemoveObject(*native->object, false);
+      native->object.reset();
+    }
+    if (body != nullptr && !collider.IsTrigger()) body->parts.push_back(&collider);
+  }
+  for (auto& body : bodies) {
+    if (body->shapeDirty) RebuildBody(*body);
+  }
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
+  native.shapeDirty = false;
+  RigidBody& body = *native.body;
+  const SceneObject& object = body.Object();
+  const glm::vec3 position = object.Position();
+  const glm::quat rotation = object.Rotation();
+
+  btCollisionShape* shape = nullptr;
+  native.compound.reset();
+  native.empty.reset();
+  const auto nativeOf = [this](const Collider* collider) -> ColliderNative* { return collider->native; };
+  if (native.parts.size() == 1 && &native.parts[0]->Object() == &object && native.parts[0]->Center() == glm::vec3(0.0f)) {
+    shape = nativeOf(native.parts[0])->shape.get();
+  } else if (!native.parts.empty()) {
+    native.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(native.parts.size()));
+    const glm::quat inverse = glm::inverse(rotation);
+    for (Collider* part : native.parts) {
+      const SceneObject& partObject = part->Object();
+      const glm::quat partRotation = partObject.Rotation();
+      const glm::vec3 centre = partObject.Position() + partRotation * (part->Center() * partObject.LossyScale());
+      native.compound->addChildShape(ToBullet(inverse * (centre - position), inverse * partRotation),
+                                     nativeOf(part)->shape.get());
+    }
+    shape = native.compound.get();
+  } else {
+    native.empty = std::make_unique<btEmptyShape>();
+    shape = native.empty.get();
+  }
+
+  const bool dynamic = !body.IsKinematic();
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  if (dynamic) {
+    if (native.parts.empty()) {
+      inertia = btVector3(1.0f, 1.0f, 1.0f) * body.Mass() * 0.1f;
+    } else {
+      shape->calculateLocalInertia(body.Mass(), inertia);
+    }
+  }
+  btVector3 velocity(0.0f, 0.0f, 0.0f), spin(0.0f, 0.0f, 0.0f);
+  if (native.rigid) {
+    velocity = native.rigid->getLinearVelocity();
+    spin = native.rigid->getAngularVelocity();
+    RemoveObject(*native.rigid, true);
+    native.rigid->setCollisionShape(shape);
+    native.rigid->setMassProps(dynamic ? body.Mass() : 0.0f, inertia);
+  } else {
+    btRigidBody::btRigidBodyConstructionInfo info(dynamic ? body.Mass() : 0.0f, nullptr, shape, inertia);
+    native.rigid = std::make_unique<btRigidBody>(info);
+    native.rigid->setUserIndex(static_cast<int>(NativeKind::Body));
+    native.rigid->setUserPointer(&native);
+    native.rigid->setWorldTransform(ToBullet(position, rotation));
+    native.rigid->setInterpolationWorldTransform(native.rigid->getWorldTransform());
+  }
+  native.rigid->updateInertiaTensor();
+  native.lastGood = native.rigid->getWorldTransform();
+  native.writtenPosition = ObjectPosition(object);
+  native.writtenRotation = ObjectRotation(object);
+  ApplyBodySettings(native);
+  AddObject(*native.rigid, object.Layer(), true);
+  native.rigid->setLinearVelocity(velocity);
+  native.rigid->setAngularVelocity(spin);
+  for (const Ref<RigidBody>& other : native.ignored) {
+    if (RigidBody* ignored = other.Get(); ignored != nullptr && ignored->native != nullptr && ignored->native->rigid) {
+      native.rigid->setIgnoreCollisionCheck(ignored->native->rigid.get(), true);
+      ignored->native->rigid->setIgnoreCollisionCheck(native.rigid.get(), true);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::ApplyBodySettings(BodyNative& native) {
+  RigidBody& body = *native.body;
+  btRigidBody& rigid = *native.rigid;
+  int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (body.IsKinematic()) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setActivationState(DISABLE_DEACTIVATION);
+  } else if (rigid.getActivationState() == DISABLE_DEACTIVATION) {
+    rigid.forceActivationState(ACTIVE_TAG);
+  }
+  rigid.setCollisionFlags(flags);
+  rigid.setFlags(body.UseGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  rigid.setGravity(body.UseGravity() ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+  rigid.setDamping(LinearDamping(body.Drag()), LinearDamping(body.AngularDrag()));
+  const Freeze freeze = body.Constraints();
+  rigid.setLinearFactor(btVector3(Has(freeze, Freeze::PositionX) ? 0.0f : 1.0f, Has(freeze, Freeze::PositionY) ? 0.0f : 1.0f,
+                                  Has(freeze, Freeze::PositionZ) ? 0.0f : 1.0f));
+  rigid.setAngularFactor(btVector3(Has(freeze, Freeze::RotationX) ? 0.0f : 1.0f, Has(freeze, Freeze::RotationY) ? 0.0f : 1.0f,
+                                   Has(freeze, Freeze::RotationZ) ? 0.0f : 1.0f));
+  if (body.Detection() == CollisionDetection::Continuous) {
+    btVector3 centre;
+    btScalar radius = 0.0f;
+    rigid.getCollisionShape()->getBoundingSphere(centre, radius);
+    btVector3 low, high;
+    rigid.getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 extent = (high - low) * 0.5f;
+    const float smallest = std::max(0.01f, std::min({extent.x(), extent.y(), extent.z()}));
+    rigid.setCcdMotionThreshold(smallest * 0.5f);
+    rigid.setCcdSweptSphereRadius(smallest * 0.9f);
+  } else {
+    rigid.setCcdMotionThreshold(0.0f);
+    rigid.setCcdSweptSphereRadius(0.0f);
+  }
+}
+
+void PhysicsWorld::Impl::Step(float step) {
+  fixedStep = step;
+  Flush();
+  SyncBeforeStep();
+  world.stepSimulation(step, 0, step);
+  WriteBackAfterStep();
+  CollectContacts();
+  DispatchContacts();
+}
+
+void PhysicsWorld::Impl::SyncBeforeStep() {
+  for (auto& native : bodies) {
+    btRigidBody& rigid = *native->rigid;
+    const SceneObject& object = native->body->Object();
+    if (native->body->IsKinematic()) {
+      btTransform target = native->hasKinematicTarget ? native->kinematicTarget
+                                                      : ToBullet(object.Position(), object.Rotation());
+      native->hasKinematicTarget = false;
+      rigid.setWorldTransform(target);
+      continue;
+    }
+    const glm::vec3 position = ObjectPosition(object);
+    const glm::quat rotation = ObjectRotation(object);
+    if (position != native->writtenPosition || rotation != native->writtenRotation) {
+      // Moved by game code: teleport, keeping the velocity.
+      const btTransform pose = ToBullet(object.Position(), object.Rotation());
+      rigid.setWorldTransform(pose);
+      rigid.setInterpolationWorldTransform(pose);
+      rigid.activate(true);
+      native->writtenPosition = position;
+      native->writtenRotation = rotation;
+    }
+  }
+  for (auto& native : colliders) {
+    if (!native->object || native->body == nullptr) continue;  // static: placed once
+    const SceneObject& object = native->collider->Object();
+    const glm::vec3 position = object.Position();
+    const glm::quat rotation = object.Rotation();
+    if (position == native->pushedPosition && rotation == native->pushedRotation) continue;
+    native->pushedPosition = position;
+    native->pushedRotation = rotation;
+    native->object->setWorldTransform(
+        ToBullet(position + rotation * (native->collider->Center() * object.LossyScale()), rotation));
+    world.updateSingleAabb(native->object.get());
+  }
+}
+
+void PhysicsWorld::Impl::WriteBackAfterStep() {
+  for (auto& native : bodies) {
+    btRigidBody& rigid = *native->rigid;
+    RigidBody& body = *native->body;
+    if (body.IsKinematic() || !rigid.isActive()) continue;
+    const btTransform& pose = rigid.getWorldTransform();
+    if (!IsFinite(pose) || !IsFinite(rigid.getLinearVelocity()) || !IsFinite(rigid.getAngularVelocity())) {
+      Log::Error("Physics: the body of '{}' went to NaN or infinity; put back at rest at its last good pose",
+                 body.Object().Name());
+      rigid.setWorldTransform(native->lastGood);
+      rigid.setInterpolationWorldTransform(native->lastGood);
+      rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+      rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+      rigid.clearForces();
+    }
+    native->lastGood = rigid.getWorldTransform();
+    SceneObject& object = body.Object();
+    object.SetPose(FromBullet(native->lastGood.getOrigin()), FromBullet(native->lastGood.getRotation()));
+    native->writtenPosition = ObjectPosition(object);
+    native->writtenRotation = ObjectRotation(object);
+  }
+}
+
+BodyNative* PhysicsWorld::Impl::BodyOf(const btCollisionObject* object) const {
+  if (object->getUserIndex() == static_cast<int>(NativeKind::Body)) return static_cast<BodyNative*>(object->getUserPointer());
+  return static_cast<ColliderNative*>(object->getUserPointer())->body;
+}
+
+Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int childIndex) const {
+  if (object->getUserIndex() == static_cast<int>(NativeKind::Collider)) {
+    return static_cast<ColliderNative*>(object->getUserPointer())->collider;
+  }
+  const auto* body = static_cast<const BodyNative*>(object->getUserPointer());
+  if (body->parts.empty()) return nullptr;
+  if (body->compound == nullptr) return body->parts.front();
+  if (childIndex < 0 || childIndex >= static_cast<int>(body->parts.size())) return nullptr;
+  return body->parts[static_cast<std::size_t>(childIndex)];
+}
+
+bool PhysicsWorld::Impl::PassesFilter(const btCollisionObject* object, std::uint32_t layerMask,
+                                      QueryTriggers triggers) const {
+  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  if (proxy == nullptr) return false;
+  if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return false;
+  if (triggers == QueryTriggers::Ignore && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
+    return false;
+  }
+  return true;
+}
+
+void PhysicsWorld::Impl::CollectContacts() {
+  std::swap(pairs, previousPairs);
+  pairs.clear();
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    const int count = std::min(manifold->getNumContacts(), kMaxContactPoints);
+    int touching = 0;
+    for (int i = 0; i < count; ++i) touching += manifold->getContactPoint(i).getDistance() <= 0.0f ? 1 : 0;
+    if (touching == 0) continue;
+    const btManifoldPoint& first = manifold->getContactPoint(0);
+    Collider* a = ColliderOf(manifold->getBody0(), first.m_index0);
+    Collider* b = ColliderOf(manifold->getBody1(), first.m_index1);
+    if (a == nullptr || b == nullptr || a == b) continue;
+    bool flip = a->Sequence() > b->Sequence();
+    ContactPair pair;
+    pair.a = flip ? b : a;
+    pair.b = flip ? a : b;
+    const std::uint64_t low = std::min(a->Sequence(), b->Sequence());
+    const std::uint64_t high = std::max(a->Sequence(), b->Sequence());
+    pair.key = low << 32 | high;
+    pair.trigger = a->IsTrigger() || b->IsTrigger();
+
+    Contact& contact = pair.contact;
+    contact.collider = pair.a.Get();
+    contact.other = pair.b.Get();
+    contact.otherBody = contact.other->AttachedBody();
+    contact.otherObject = contact.otherBody != nullptr ? &contact.otherBody->Object() : &contact.other->Object();
+    contact.pointCount = 0;
+    for (int i = 0; i < count; ++i) {
+      const btManifoldPoint& point = manifold->getContactPoint(i);
+      if (point.getDistance() > 0.0f) continue;
+      ContactPoint& out = contact.points[static_cast<std::size_t>(contact.pointCount++)];
+      out.position = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+      // Bullet's normal points from body 1 toward body 0; `a` is body 0 unless flipped.
+      out.normal = FromBullet(point.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
+      out.separation = point.getDistance();
+    }
+    const glm::vec3 at = contact.points[0].position;
+    const RigidBody* ownBody = contact.collider->AttachedBody();
+    const glm::vec3 own = ownBody != nullptr ? ownBody->PointVelocity(at) : glm::vec3(0.0f);
+    const glm::vec3 other = contact.otherBody != nullptr ? contact.otherBody->PointVelocity(at) : glm::vec3(0.0f);
+    contact.relativeVelocity = other - own;
+    pairs.push_back(pair);
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  // A compound touching another collider through several manifolds: keep the first.
+  pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
+              pairs.end());
+}
+
+namespace {
+
+/// Calls `call(listener)` for each enabled listener on the collider's object and on its body's object.
+template <class Call>
+void ForEachListener(Collider& collider, const Call& call) {
+  SceneObject* objects[2] = {&collider.Object(), nullptr};
+  if (RigidBody* body = collider.AttachedBody(); body != nullptr && &body->Object() != objects[0]) {
+    objects[1] = &body->Object();
+  }
+  for (SceneObject* object : objects) {
+    if (object == nullptr) continue;
+    const auto components = object->Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component* component = components[i].get();
+      if (!component->IsActiveAndEnabled() || component->IsDestroying()) continue;
+      if (auto* listener = dynamic_cast<ContactListener*>(component)) call(*listener);
+    }
+  }
+}
+
+Contact Mirror(const Contact& contact) {
+  Contact mirrored = contact;
+  mirrored.collider = contact.other;
+  mirrored.other = contact.collider;
+  mirrored.otherBody = contact.collider->AttachedBody();
+  mirrored.otherObject = mirrored.otherBody != nullptr ? &mirrored.otherBody->Object() : &contact.collider->Object();
+  mirrored.relativeVelocity = -contact.relativeVelocity;
+  for (int i = 0; i < contact.pointCount; ++i) mirrored.points[static_cast<std::size_t>(i)].normal *= -1.0f;
+  return mirrored;
+}
+
+void Deliver(const ContactPair& pair, bool begin) {
+  Collider* a = pair.a.Get();
+  Collider* b = pair.b.Get();
+  if (a == nullptr || b == nullptr) return;  // one side is gone: nobody is left to tell
+  if (pair.trigger) {
+    Collider& trigger = a->IsTrigger() ? *a : *b;
+    Collider& other = &trigger == a ? *b : *a;
+    const auto tell = [&](ContactListener& l) { begin ? l.OnTriggerBegin(trigger, other) : l.OnTriggerEnd(trigger, other); };
+    ForEachListener(*a, tell);
+    ForEachListener(*b, tell);
+    return;
+  }
+  Contact asA = pair.contact;
+  asA.collider = a;
+  asA.other = b;
+  asA.otherBody = b->AttachedBody();
+  asA.otherObject = asA.otherBody != nullptr ? &asA.otherBody->Object() : &b->Object();
+  const Contact asB = Mirror(asA);
+  ForEachListener(*a, [&](ContactListener& l) { begin ? l.OnContactBegin(asA) : l.OnContactEnd(asA); });
+  ForEachListener(*b, [&](ContactListener& l) { begin ? l.OnContactBegin(asB) : l.OnContactEnd(asB); });
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::DispatchContacts() {
+  // Both lists are sorted by key: one merge finds the pairs that began and those that ended.
+  std::size_t i = 0, j = 0;
+  while (i < pairs.size() || j < previousPairs.size()) {
+    if (j == previousPairs.size() || (i < pairs.size() && pairs[i].key < previousPairs[j].key)) {
+      Deliver(pairs[i++], true);
+    } else if (i == pairs.size() || previousPairs[j].key < pairs[i].key) {
+      Deliver(previousPairs[j++], false);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+}
+
+}  // namespace tumble

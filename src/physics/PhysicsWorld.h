@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/EngineSystem.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace tumble {
+
+class Collider;
+class Engine;
+class RigidBody;
+class SceneObject;
+
+/// What a ray or sweep hit.
+struct RaycastHit {
+  Collider* collider = nullptr;
+  RigidBody* body = nullptr;  ///< nullptr for a static collider
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  float distance = 0.0f;      ///< metres from the query's origin along its direction
+};
+
+/// Whether queries report trigger colliders.
+enum class QueryTriggers { Collide, Ignore };
+
+/// Every layer, for queries.
+inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+
+/// The rigid-body world of the engine's scene, on Bullet. It steps once per engine physics step, after the
+/// components' physics ticks: kinematic bodies and moved objects are pushed in, the world steps, dynamic
+/// bodies' poses are written back to their objects, then contact and trigger callbacks are delivered.
+/// Gravity is −9.81 m/s² on y. Queries never allocate and see the world as of the last change.
+class PhysicsWorld : public EngineSystem {
+public:
+  /// Adds itself to `engine`'s systems; remove it (or destroy it) before the engine goes.
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// The world of `engine`, or nullptr when it has none.
+  static PhysicsWorld* Of(Engine& engine);
+
+  glm::vec3 Gravity() const;
+  void SetGravity(const glm::vec3& value);
+  /// Whether objects on layers `a` and `b` collide (default: every pair does). Symmetric.
+  void SetLayerCollision(int a, int b, bool collide);
+  bool LayersCollide(int a, int b) const;
+
+  /// The closest hit along the ray within `maxDistance`, into `hit`.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+               std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+  /// Every hit along the ray, nearest first, at most `hits.size()`; returns how many were written.
+  int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::span<RaycastHit> hits,
+                 std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+  /// Sweeps a sphere of `radius` from `origin` along `direction`; the first hit within `maxDistance`.
+  bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                  RaycastHit& hit, std::uint32_t layerMask = kAllLayers,
+                  QueryTriggers triggers = QueryTriggers::Collide);
+  /// Colliders overlapping the sphere, at most `results.size()`, each once; returns how many were written.
+  int OverlapSphere(const glm::vec3& center, float radius, std::span<Collider*> results,
+                    std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+  /// Colliders overlapping the box (half-extents, turned by `rotation`), as OverlapSphere.
+  int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                 std::span<Collider*> results, std::uint32_t layerMask = kAllLayers,
+                 QueryTriggers triggers = QueryTriggers::Collide);
+
+  /// Bodies and static colliders in the world.
+  int BodyCount() const;
+
+  void PhysicsStep(float step) override;
+  void SceneUnloading() override;
+
+  struct Impl;  // Bullet's objects; see BulletWorld.h inside this layer
+  Impl& Native() { return *impl; }
+
+private:
+  friend class Collider;
+  friend class RigidBody;
+
+  Engine& engine;
+  std::unique_ptr<Impl> impl;
+};
+
+}  // namespace tumble

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace tumble {
+
+class PhysicsWorld;
+struct BodyNative;
+
+/// How a force is applied.
+enum class ForceMode {
+  Force,           ///< newtons, spread over the next step (mass matters)
+  Acceleration,    ///< m/s², spread over the next step (mass ignored)
+  Impulse,         ///< newton-seconds, at once (mass matters)
+  VelocityChange,  ///< m/s, at once (mass ignored)
+};
+
+/// Axes a body may not move or turn along (world axes), as bits.
+enum class Freeze : std::uint8_t {
+  None = 0,
+  PositionX = 1 << 0,
+  PositionY = 1 << 1,
+  PositionZ = 1 << 2,
+  RotationX = 1 << 3,
+  RotationY = 1 << 4,
+  RotationZ = 1 << 5,
+  Position = PositionX | PositionY | PositionZ,
+  Rotation = RotationX | RotationY | RotationZ,
+};
+constexpr Freeze operator|(Freeze a, Freeze b) {
+  return static_cast<Freeze>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+constexpr bool Has(Freeze set, Freeze bit) { return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(bit)) != 0; }
+
+/// How hard the world tries not to let this body pass through others.
+enum class CollisionDetection {
+  Discrete,    ///< cheapest; a small fast body may tunnel through thin walls
+  Continuous,  ///< sweeps the body's core sphere each step: for balls and other fast small bodies
+};
+
+/// A simulated body on its object. The colliders on its object and on descendants without a body of their
+/// own make its shape; its centre of mass is its object's origin. The world writes the body's pose to its
+/// object after every step; moving the object yourself teleports the body (keeping its velocity).
+///
+/// Bad values (a mass that is not positive and finite, a velocity or force with NaN or infinity) are
+/// refused with an error naming the object; the body stays as it was.
+class RigidBody : public Component {
+public:
+  ~RigidBody() override;
+
+  float Mass() const { return mass; }
+  void SetMass(float kilograms);
+  /// Linear drag per second: the speed falls by the factor 1 / (1 + drag · dt) each step.
+  float Drag() const { return drag; }
+  void SetDrag(float value);
+  /// The same for spin.
+  float AngularDrag() const { return angularDrag; }
+  void SetAngularDrag(float value);
+  bool UseGravity() const { return useGravity; }
+  void SetUseGravity(bool value);
+  /// A kinematic body follows its object and pushes dynamic bodies, but no force moves it.
+  bool IsKinematic() const { return kinematic; }
+  void SetKinematic(bool value);
+  Freeze Constraints() const { return constraints; }
+  void SetConstraints(Freeze value);
+  CollisionDetection Detection() const { return detection; }
+  void SetDetection(CollisionDetection value);
+
+  /// Metres per second.
+  glm::vec3 Velocity() const;
+  void SetVelocity(const glm::vec3& value);
+  /// Radians per second about each world axis.
+  glm::vec3 AngularVelocity() const;
+  void SetAngularVelocity(const glm::vec3& value);
+  /// Velocity of the body's material at a world point (linear plus the spin's share).
+  glm::vec3 PointVelocity(const glm::vec3& worldPoint) const;
+
+  void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
+  /// Newton-metres (or the mode's unit) about each world axis.
+  void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+  /// A body whose centre lies within `radius` of `origin` is pushed away from `origin` lowered by
+  /// `upwardsModifier` metres (so the push also lifts), with `force` falling off linearly to 0 at `radius`.
+  void AddExplosionForce(float force, const glm::vec3& origin, float radius, float upwardsModifier = 0.0f,
+                         ForceMode mode = ForceMode::Force);
+
+  /// A kinematic body moves there over the next step (pushing what is in the way).
+  void MovePosition(const glm::vec3& position);
+  void MoveRotation(const glm::quat& rotation);
+
+  bool IsSleeping() const;
+  void Sleep();
+  void WakeUp();
+  /// Contacts between this body and `other` are skipped (both ways) while `ignore` is set.
+  void IgnoreCollisionWith(RigidBody& other, bool ignore = true);
+
+protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+private:
+  friend class PhysicsWorld;
+
+  BodyNative* Native() const;  // builds the body if it is pending; nullptr when not in the world
+  bool Finite(const glm::vec3& value, const char* what) const;
+
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool kinematic = false;
+  Freeze constraints = Freeze::None;
+  CollisionDetection detection = CollisionDetection::Discrete;
+  PhysicsWorld* world = nullptr;  // set while in the world
+  BodyNative* native = nullptr;   // owned by the world
+};
+
+}  // namespace tumble

@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "physics/PhysicsWorld.h"
 
 #include <atomic>
 #include <csignal>
@@ -21,6 +22,7 @@ void OnInterrupt(int) { interrupted = true; }
 
 int RunGame(const LaunchOptions& options) {
   Engine engine(EngineOptions{.seed = options.seed}, SettingsStore::Open(options.dataDir / "settings.db"));
+  PhysicsWorld physics(engine);
   RegisterContent(engine);
 
   const std::string first = options.scene.empty() ? std::string(kFirstScene) : options.scene;

@@ -3,6 +3,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "physics/BoxCollider.h"
+#include "physics/RigidBody.h"
+#include "physics/SphereCollider.h"
 
 namespace tumble {
 
@@ -65,9 +68,19 @@ void RegisterDemoScene(Engine& engine) {
   engine.RegisterScene("Demo", [](Scene& scene) {
     scene.CreateObject("Clock").AddComponent<DemoClock>();
     SceneObject& floor = scene.CreateObject("Floor");
+    floor.AddComponent<BoxCollider>().SetSize({12.0f, 0.2f, 12.0f});
     for (int i = 0; i < 3; ++i) {
       SceneObject& walker = scene.CreateObject("Wanderer" + std::to_string(i + 1), &floor);
       walker.AddComponent<Wanderer>().speed = 1.5f + static_cast<float>(i);
+    }
+    // A few balls dropped from different heights, bouncing to rest on the floor.
+    for (int i = 0; i < 5; ++i) {
+      SceneObject& ball = scene.CreateObject("Ball" + std::to_string(i + 1));
+      ball.SetLocalPosition({-4.0f + 2.0f * static_cast<float>(i), 2.0f + static_cast<float>(i), 3.0f});
+      auto& sphere = ball.AddComponent<SphereCollider>();
+      sphere.SetRadius(0.3f);
+      sphere.SetMaterial({.friction = 0.5f, .bounciness = 0.6f});
+      ball.AddComponent<RigidBody>().SetMass(0.5f);
     }
   });
 }

@@ -25,7 +25,8 @@ struct ColliderShape {
 
 /// A collision shape on a scene object. It belongs to the nearest rigid body on its object or an ancestor
 /// (several colliders make one compound body); without one it is static. Its layer is its object's layer,
-/// read when it joins the world. A shape of zero or invalid size is refused with an error.
+/// read when it joins the world. A static collider stays where it was when it joined; one that must move
+/// needs a (kinematic) body. A shape of zero or invalid size is refused with an error.
 class Collider : public Component {
 public:
   ~Collider() override;

@@ -590,9 +590,9 @@ void ForEachListener(Collider& collider, const Call& call) {
   }
   for (SceneObject* object : objects) {
     if (object == nullptr) continue;
-    const auto components = object->Components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      Component* component = components[i].get();
+    // Indexed afresh each time: a listener may add components to the object.
+    for (std::size_t i = 0; i < object->Components().size(); ++i) {
+      Component* component = object->Components()[i].get();
       if (!component->IsActiveAndEnabled() || component->IsDestroying()) continue;
       if (auto* listener = dynamic_cast<ContactListener*>(component)) call(*listener);
     }

@@ -14,8 +14,9 @@ namespace tumble {
 
 namespace {
 
-// The spring-2 constraint reads its angles with this sign relative to ours (the body's turn about the frame).
-constexpr float kAngleSign = 1.0f;
+// The spring-2 constraint reads a turn of the body by +θ about a frame axis as −θ (measured): its limits and
+// angles take this sign. Servo targets come from its own Euler reading and need none.
+constexpr float kAngleSign = -1.0f;
 // Servo speed cap, rad/s: high enough that the spring and damper alone set how fast the error closes.
 constexpr float kServoSpeed = 1000.0f;
 constexpr float kMaxYLimit = 89.0f;
@@ -175,7 +176,7 @@ void ConfigurableJoint::Apply(JointNative& made) {
     if (!driven) continue;
     const bool servo = driveSpring > 0.0f;
     six.setServo(index, servo);
-    six.setServoTarget(index, kAngleSign * target[i]);
+    six.setServoTarget(index, target[i]);
     six.setTargetVelocity(index, servo ? kServoSpeed : 0.0f);
     six.setMaxMotorForce(index, driveMaxForce);
     six.setParam(BT_CONSTRAINT_ERP, servo ? h * driveSpring / stiff : 0.0f, index);

@@ -165,7 +165,8 @@ void ConfigurableJoint::Apply(JointNative& made) {
   btVector3 target;
   btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBullet(inFrame)), target);
 
-  // Implicit spring-damper as a constraint row: ERP = h·k / (h·k + c), CFM = 1 / (h·(h·k + c)).
+  // The servo closes the share ERP = h·k / (h·k + c) of the error per step. A matching CFM of 1 / (h·(h·k + c))
+  // for a true spring-damper made a soft spring blow up on this Bullet, so the row stays rigid.
   const float h = made.step;
   const float stiff = h * driveSpring + driveDamper;
   const bool drive = driveMaxForce > 0.0f && stiff > 0.0f;
@@ -180,7 +181,6 @@ void ConfigurableJoint::Apply(JointNative& made) {
     six.setTargetVelocity(index, servo ? kServoSpeed : 0.0f);
     six.setMaxMotorForce(index, driveMaxForce);
     six.setParam(BT_CONSTRAINT_ERP, servo ? h * driveSpring / stiff : 0.0f, index);
-    six.setParam(BT_CONSTRAINT_CFM, 1.0f / (h * stiff), index);
   }
 }
 

@@ -41,10 +41,10 @@ public:
   /// Degrees either way about z, up to 180.
   void SetAngularZLimit(float degrees);
 
-  /// The drive turns the body toward its target on every axis that is not locked, solved with the joints:
-  /// `spring` N·m per radian of error and `damper` N·m per rad/s of relative spin act as an implicit
-  /// spring-damper (stable at any stiffness), and at most `maxForce` N·m is used per axis. A spring of 0
-  /// leaves only the damper (joint friction); a `maxForce` of 0 turns the drive off (the default).
+  /// The drive turns the body toward its target on every axis that is not locked, as a servo solved with the
+  /// joints: each step it closes h·spring / (h·spring + damper) of the error (h the step in seconds; spring
+  /// N·m/rad, damper N·m·s/rad), using at most about `maxForce` N·m per axis. A spring of 0 leaves only the
+  /// damper, which brakes relative spin (joint friction); a `maxForce` of 0 turns the drive off (the default).
   void SetDrive(float spring, float damper, float maxForce);
   float DriveSpring() const { return driveSpring; }
   float DriveDamper() const { return driveDamper; }

@@ -4,16 +4,20 @@
 
 #include "physics/Collider.h"
 #include "physics/Contact.h"
+#include "physics/Joint.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
 
 #include "engine/Ref.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +30,19 @@ inline btQuaternion ToBullet(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; 
 inline glm::quat FromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 inline btTransform ToBullet(const glm::vec3& position, const glm::quat& rotation) {
   return btTransform(ToBullet(rotation), ToBullet(position));
+}
+
+/// The rotation whose x column is `x` and whose y column is `y` made square to it (both of any length but
+/// zero; a `y` along `x` is replaced by some square axis).
+inline glm::quat FrameFromAxes(const glm::vec3& x, const glm::vec3& y) {
+  const glm::vec3 ax = glm::normalize(x);
+  glm::vec3 ay = y - ax * glm::dot(ax, y);
+  if (glm::length(ay) < 1e-4f * glm::length(y) || glm::length(ay) < 1e-6f) {
+    ay = std::abs(ax.x) < 0.9f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    ay -= ax * glm::dot(ax, ay);
+  }
+  ay = glm::normalize(ay);
+  return glm::normalize(glm::quat_cast(glm::mat3(ax, ay, glm::cross(ax, ay))));
 }
 
 /// What a Bullet collision object stands for (its user index).
@@ -55,6 +72,24 @@ struct BodyNative {
   glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
   btTransform lastGood;                         // pose of the last finite step
   std::vector<Ref<RigidBody>> ignored;          // bodies it does not collide with
+};
+
+/// A joint in the world. Its constraint exists while both bodies are in the world; the world owns it.
+struct JointNative {
+  ~JointNative();  // takes the constraint out of the world and clears the joint's link to it
+
+  Joint* joint = nullptr;
+  btDiscreteDynamicsWorld* world = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  btRigidBody* own = nullptr;        // the body on the joint's object
+  btRigidBody* connected = nullptr;  // the connected body, or Bullet's fixed body for the world
+  btTransform frameInOwn;            // the joint frame in each body's space, as taken at creation
+  btTransform frameInConnected;
+  float step = 1.0f / 60.0f;         // seconds per physics step, for impulse limits
+  bool pending = true;               // the constraint is to be made at the next flush
+
+  /// Removes the constraint from the world and deletes it; the joint is pending again.
+  void Disconnect();
 };
 
 /// One touching pair of colliders, as seen after a step.
@@ -89,6 +124,12 @@ struct PhysicsWorld::Impl {
   BodyNative* BodyOf(const btCollisionObject* object) const;
   bool PassesFilter(const btCollisionObject* object, std::uint32_t layerMask, QueryTriggers triggers) const;
   float LinearDamping(float drag) const;
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  /// Makes the constraints of pending joints whose bodies are both in the world.
+  void ConnectJoints();
+  /// Drops every constraint that holds `rigid`, before the body leaves the world.
+  void DisconnectJoints(const btRigidBody& rigid);
 
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration configuration;
@@ -107,6 +148,7 @@ struct PhysicsWorld::Impl {
 
   std::vector<ContactPair> pairs;          // touching after the last step, sorted by key
   std::vector<ContactPair> previousPairs;  // the step before
+  std::vector<std::unique_ptr<JointNative>> joints;  // last: their constraints go before the bodies
 };
 
 }  // namespace tumble

@@ -233,6 +233,7 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& body) {
   BodyNative* native = body.native;
   if (native == nullptr) return;
   if (native->rigid) {
+    DisconnectJoints(*native->rigid);
     for (int i = native->rigid->getNumConstraintRefs() - 1; i >= 0; --i) {
       world.removeConstraint(native->rigid->getConstraintRef(i));
     }
@@ -325,6 +326,7 @@ void PhysicsWorld::Impl::Flush() {
   for (auto& body : bodies) {
     if (body->shapeDirty) RebuildBody(*body);
   }
+  ConnectJoints();
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {

@@ -184,6 +184,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& physics) : owner(physics) {
   layerFilter = std::make_unique<LayerFilter>(layerMatrix);
   world.getPairCache()->setOverlapFilterCallback(layerFilter.get());
   world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Push every penetration out through split impulses: Bullet's default pushes shallow ones out by adding
+  // real velocity, which adds up to a fifth of the impact speed to a bounce (a bounciness of 1 gains height).
+  world.getSolverInfo().m_splitImpulse = 1;
+  world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
   gContactAddedCallback = &CombineMaterials;
 }
 

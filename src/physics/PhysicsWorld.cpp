@@ -453,10 +453,13 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
     btRigidBody& rigid = *native->rigid;
     native->velocityBeforeStep = rigid.getLinearVelocity();
     native->spinBeforeStep = rigid.getAngularVelocity();
-    const SceneObject& object = native->body->Object();
+    SceneObject& object = native->body->Object();
     if (native->body->IsKinematic()) {
       btTransform target = native->hasKinematicTarget ? native->kinematicTarget
                                                       : ToBullet(object.Position(), object.Rotation());
+      // The body reaches its target within this step; its object goes there too, or the next step would
+      // pull the body back to where the object was left.
+      if (native->hasKinematicTarget) object.SetPose(FromBullet(target.getOrigin()), FromBullet(target.getRotation()));
       native->hasKinematicTarget = false;
       rigid.setWorldTransform(target);
       continue;

@@ -50,7 +50,7 @@ class BounceTest : public PhysicsFixture, public ::testing::WithParamInterface<C
 TEST_P(BounceTest, ReboundApexIsBouncinessSquaredTimesDropHeight) {
   // A drop of 2 m hits at √(2 g h) ≈ 6.3 m/s, far above Bullet's restitution threshold, and each apex
   // stays far above the contact slop; so the rebound keeps e of the speed and rises e² h. Tolerance: 2 %
-  // of the drop, for the step of gravity around the impact; a wrong combination is off by 0.2 m or more.
+  // of the drop, for the step of gravity around the impact; the nearest wrong combination is 0.18 m off.
   constexpr float kRadius = 0.5f;
   constexpr float kDrop = 2.0f;
   const CombineCase& c = GetParam();

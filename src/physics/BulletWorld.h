@@ -71,6 +71,8 @@ struct BodyNative {
   glm::vec3 writtenPosition{0.0f};              // the object's pose as the world last wrote it
   glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
   btTransform lastGood;                         // pose of the last finite step
+  btVector3 velocityBeforeStep{0.0f, 0.0f, 0.0f};  // contacts report the approach, not the solver's result
+  btVector3 spinBeforeStep{0.0f, 0.0f, 0.0f};
   std::vector<Ref<RigidBody>> ignored;          // bodies it does not collide with
 };
 

@@ -42,7 +42,10 @@ void Collider::SetCenter(const glm::vec3& value) {
 
 void Collider::SetMaterial(const PhysicsMaterial& value) { material = value; }
 
-RigidBody* Collider::AttachedBody() const { return native != nullptr && native->body != nullptr ? native->body->body : nullptr; }
+RigidBody* Collider::AttachedBody() const {
+  if (world != nullptr) world->Native().Flush();  // a collider or body added since the last step is pending
+  return native != nullptr && native->body != nullptr ? native->body->body : nullptr;
+}
 
 void BoxCollider::SetSize(const glm::vec3& value) {
   size = value;

@@ -23,7 +23,7 @@ struct Contact {
   Collider* other = nullptr;             ///< the other side's collider
   RigidBody* otherBody = nullptr;        ///< the other collider's body, or nullptr for a static one
   SceneObject* otherObject = nullptr;    ///< the other body's object, else the other collider's object
-  glm::vec3 relativeVelocity{0.0f};      ///< other body's velocity minus this body's, at the first point
+  glm::vec3 relativeVelocity{0.0f};      ///< other body's velocity minus this body's at the first point, before the step
   int pointCount = 0;
   std::array<ContactPoint, 4> points{};
 };

@@ -13,6 +13,9 @@ namespace tumble {
 namespace {
 
 constexpr int kMaxContactPoints = 4;
+// A resting body hovers about the surface by fractions of a millimetre from step to step; a gap this small
+// still counts as touching, or resting contacts would end and begin again all the time.
+constexpr float kTouchingGap = 0.005f;
 
 bool IsFinite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
@@ -184,6 +187,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& physics) : owner(physics) {
   layerFilter = std::make_unique<LayerFilter>(layerMatrix);
   world.getPairCache()->setOverlapFilterCallback(layerFilter.get());
   world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Push every penetration out through split impulses: Bullet's default pushes shallow ones out by adding
+  // real velocity, which adds up to a fifth of the impact speed to a bounce (a bounciness of 1 gains height).
+  world.getSolverInfo().m_splitImpulse = 1;
+  world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
   gContactAddedCallback = &CombineMaterials;
 }
 
@@ -446,10 +453,15 @@ void PhysicsWorld::Impl::Step(float step) {
 void PhysicsWorld::Impl::SyncBeforeStep() {
   for (auto& native : bodies) {
     btRigidBody& rigid = *native->rigid;
-    const SceneObject& object = native->body->Object();
+    native->velocityBeforeStep = rigid.getLinearVelocity();
+    native->spinBeforeStep = rigid.getAngularVelocity();
+    SceneObject& object = native->body->Object();
     if (native->body->IsKinematic()) {
       btTransform target = native->hasKinematicTarget ? native->kinematicTarget
                                                       : ToBullet(object.Position(), object.Rotation());
+      // The body reaches its target within this step; its object goes there too, or the next step would
+      // pull the body back to where the object was left.
+      if (native->hasKinematicTarget) object.SetPose(FromBullet(target.getOrigin()), FromBullet(target.getRotation()));
       native->hasKinematicTarget = false;
       rigid.setWorldTransform(target);
       continue;
@@ -538,7 +550,7 @@ void PhysicsWorld::Impl::CollectContacts() {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     const int count = std::min(manifold->getNumContacts(), kMaxContactPoints);
     int touching = 0;
-    for (int i = 0; i < count; ++i) touching += manifold->getContactPoint(i).getDistance() <= 0.0f ? 1 : 0;
+    for (int i = 0; i < count; ++i) touching += manifold->getContactPoint(i).getDistance() <= kTouchingGap ? 1 : 0;
     if (touching == 0) continue;
     const btManifoldPoint& first = manifold->getContactPoint(0);
     Collider* a = ColliderOf(manifold->getBody0(), first.m_index0);
@@ -561,18 +573,21 @@ void PhysicsWorld::Impl::CollectContacts() {
     contact.pointCount = 0;
     for (int i = 0; i < count; ++i) {
       const btManifoldPoint& point = manifold->getContactPoint(i);
-      if (point.getDistance() > 0.0f) continue;
+      if (point.getDistance() > kTouchingGap) continue;
       ContactPoint& out = contact.points[static_cast<std::size_t>(contact.pointCount++)];
       out.position = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
       // Bullet's normal points from body 1 toward body 0; `a` is body 0 unless flipped.
       out.normal = FromBullet(point.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
       out.separation = point.getDistance();
     }
-    const glm::vec3 at = contact.points[0].position;
-    const RigidBody* ownBody = contact.collider->AttachedBody();
-    const glm::vec3 own = ownBody != nullptr ? ownBody->PointVelocity(at) : glm::vec3(0.0f);
-    const glm::vec3 other = contact.otherBody != nullptr ? contact.otherBody->PointVelocity(at) : glm::vec3(0.0f);
-    contact.relativeVelocity = other - own;
+    const btVector3 at = ToBullet(contact.points[0].position);
+    const auto velocityAt = [&at](const Collider& collider) {
+      const RigidBody* body = collider.AttachedBody();
+      if (body == nullptr) return btVector3(0.0f, 0.0f, 0.0f);
+      const BodyNative& native = *body->native;
+      return native.velocityBeforeStep + native.spinBeforeStep.cross(at - native.rigid->getCenterOfMassPosition());
+    };
+    contact.relativeVelocity = FromBullet(velocityAt(*contact.other) - velocityAt(*contact.collider));
     pairs.push_back(pair);
   }
   std::sort(pairs.begin(), pairs.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });

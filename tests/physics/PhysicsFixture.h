@@ -42,6 +42,25 @@ protected:
     return body;
   }
 
+  /// A static box of full edge lengths `size` centred at `position`.
+  BoxCollider& MakeWall(const glm::vec3& position, const glm::vec3& size, const char* name = "Wall") {
+    SceneObject& wall = GetScene().CreateObject(name);
+    wall.SetLocalPosition(position);
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.SetSize(size);
+    return box;
+  }
+
+  /// A dynamic box of full edge lengths `size` at `position`.
+  RigidBody& MakeCrate(const glm::vec3& position, const glm::vec3& size = glm::vec3(1.0f), float mass = 1.0f) {
+    SceneObject& crate = GetScene().CreateObject("Crate");
+    crate.SetLocalPosition(position);
+    crate.AddComponent<BoxCollider>().SetSize(size);
+    auto& body = crate.AddComponent<RigidBody>();
+    body.SetMass(mass);
+    return body;
+  }
+
   Engine engine;
   PhysicsWorld physics{engine};
 };

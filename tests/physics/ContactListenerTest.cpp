@@ -1,0 +1,128 @@
+#include "PhysicsFixture.h"
+
+#include "physics/Contact.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace tumble::test {
+namespace {
+
+/// Counts the callbacks it hears and keeps the first contact's view.
+class Listener : public Component, public ContactListener {
+public:
+  void OnContactBegin(const Contact& contact) override {
+    if (contactBegins++ == 0) first = contact;
+    if (destroyOtherOnBegin) contact.otherObject->Destroy();
+  }
+  void OnContactEnd(const Contact&) override { ++contactEnds; }
+  void OnTriggerBegin(Collider& trigger, Collider& other) override {
+    ++triggerBegins;
+    lastTrigger = &trigger;
+    lastOther = &other;
+  }
+  void OnTriggerEnd(Collider&, Collider&) override { ++triggerEnds; }
+
+  int contactBegins = 0;
+  int contactEnds = 0;
+  int triggerBegins = 0;
+  int triggerEnds = 0;
+  Contact first;
+  Collider* lastTrigger = nullptr;
+  Collider* lastOther = nullptr;
+  bool destroyOtherOnBegin = false;
+};
+
+class ContactListenerTest : public PhysicsFixture {};
+
+TEST_F(ContactListenerTest, BodyThroughATriggerBeginsAndEndsOnceOnBothSides) {
+  struct Case {
+    const char* name;
+    bool triggerOnBody;  // the trigger moves, carried by a body, over a still static box
+  };
+  for (const Case& c : {Case{"StaticTrigger", false}, Case{"TriggerCarriedByBody", true}}) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld world(local);
+    SceneObject& zone = local.GetScene().CreateObject("Zone");
+    auto& zoneBox = zone.AddComponent<BoxCollider>();
+    zoneBox.SetSize(glm::vec3(2.0f));
+    zoneBox.SetTrigger(true);
+    auto& zoneListener = zone.AddComponent<Listener>();
+    SceneObject& mover = local.GetScene().CreateObject("Mover");
+    auto& moverBox = mover.AddComponent<BoxCollider>();
+    moverBox.SetSize(glm::vec3(0.5f));
+    auto& moverListener = mover.AddComponent<Listener>();
+
+    SceneObject& moving = c.triggerOnBody ? zone : mover;
+    moving.SetLocalPosition({-4.0f, 0.0f, 0.0f});
+    RigidBody& body = moving.AddComponent<RigidBody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({6.0f, 0.0f, 0.0f});  // crosses the 2 m zone in about 25 steps, past it by step 80
+    for (int i = 0; i < 90; ++i) local.RunFrame(1.0f / 60.0f);
+
+    ASSERT_GT(moving.Position().x, 4.0f);
+    for (Listener* listener : {&zoneListener, &moverListener}) {
+      EXPECT_EQ(listener->triggerBegins, 1);
+      EXPECT_EQ(listener->triggerEnds, 1);
+      EXPECT_EQ(listener->contactBegins, 0) << "a trigger pushes nothing";
+      EXPECT_EQ(listener->lastTrigger, &zoneBox);
+      EXPECT_EQ(listener->lastOther, &moverBox);
+    }
+    EXPECT_NEAR(body.Velocity().x, 6.0f, 1e-4f) << "the trigger slowed the body";
+  }
+}
+
+TEST_F(ContactListenerTest, SolidContactBeginsAndEndsOnceWithNormalAndRelativeVelocity) {
+  BoxCollider& floor = MakeFloor();
+  auto& floorListener = floor.Object().AddComponent<Listener>();
+  RigidBody& ball = MakeBall({0.0f, 2.5f, 0.0f});
+  auto& ballListener = ball.Object().AddComponent<Listener>();
+  Step(60);
+  ASSERT_EQ(ballListener.contactBegins, 1);
+  ASSERT_EQ(floorListener.contactBegins, 1);
+  EXPECT_EQ(ballListener.contactEnds, 0);
+
+  const Contact& seenByBall = ballListener.first;
+  EXPECT_EQ(seenByBall.other, &floor);
+  EXPECT_EQ(seenByBall.otherBody, nullptr);
+  EXPECT_EQ(seenByBall.otherObject, &floor.Object());
+  ASSERT_GE(seenByBall.pointCount, 1);
+  EXPECT_NEAR(glm::distance(seenByBall.points[0].normal, glm::vec3(0.0f, 1.0f, 0.0f)), 0.0f, 1e-3f)
+      << "from the floor toward the ball";
+  EXPECT_NEAR(seenByBall.points[0].position.y, 0.0f, 0.05f);
+  // Falling 2 m it meets the floor at √(2 g h) ≈ 6.26 m/s: the floor moves up relative to the ball.
+  const float impact = std::sqrt(2.0f * 9.81f * 2.0f);
+  EXPECT_NEAR(seenByBall.relativeVelocity.y, impact, 0.3f);
+
+  const Contact& seenByFloor = floorListener.first;
+  EXPECT_EQ(seenByFloor.collider, &floor);
+  EXPECT_EQ(seenByFloor.otherBody, &ball);
+  EXPECT_NEAR(glm::distance(seenByFloor.points[0].normal, glm::vec3(0.0f, -1.0f, 0.0f)), 0.0f, 1e-3f);
+  EXPECT_NEAR(seenByFloor.relativeVelocity.y, -impact, 0.3f);
+
+  ball.SetVelocity({0.0f, 5.0f, 0.0f});
+  Step(10);
+  EXPECT_EQ(ballListener.contactEnds, 1);
+  EXPECT_EQ(floorListener.contactEnds, 1);
+  Step(120);  // lands again
+  EXPECT_EQ(ballListener.contactBegins, 2);
+  EXPECT_EQ(ballListener.contactEnds, 1);
+}
+
+TEST_F(ContactListenerTest, DestroyingTheOtherInsideContactBeginIsSafe) {
+  MakeFloor();
+  RigidBody& ball = MakeBall({0.0f, 1.0f, 0.0f});
+  auto& killer = ball.Object().AddComponent<Listener>();
+  killer.destroyOtherOnBegin = true;
+  const Ref<SceneObject> floor(GetScene().FindObject("Floor"));
+  Step(60);
+  EXPECT_EQ(killer.contactBegins, 1);
+  EXPECT_EQ(killer.contactEnds, 0) << "no callback once the other side is gone";
+  EXPECT_FALSE(floor) << "destroyed at the end of its frame";
+  EXPECT_LT(ball.Object().Position().y, -1.0f) << "the ball falls once the floor is gone";
+}
+
+}  // namespace
+}  // namespace tumble::test

@@ -1,0 +1,241 @@
+#include "PhysicsFixture.h"
+
+#include "physics/BulletWorld.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace tumble::test {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+/// Height after `steps` of Bullet's semi-implicit Euler free fall from rest at `start`.
+float FreeFall(float start, int steps) {
+  const float dt = 1.0f / 60.0f;
+  return start - 9.81f * dt * dt * static_cast<float>(steps * (steps + 1)) * 0.5f;
+}
+
+class RigidBodyTest : public PhysicsFixture {};
+
+TEST_F(RigidBodyTest, ExplosionPushesAwayFromTheLoweredOriginWithLinearFalloff) {
+  physics.SetGravity({0.0f, 0.0f, 0.0f});
+  struct Case {
+    const char* name;
+    glm::vec3 position;
+    float upwards;
+    ForceMode mode;
+    float mass;
+    glm::vec3 expected;  // velocity change: force · (1 − d / r) / (mass for Impulse) along the push
+  };
+  // Force 10 over a radius of 10 from the origin.
+  const Case cases[] = {
+      {"HalfRadiusHalfForce", {5.0f, 0.0f, 0.0f}, 0.0f, ForceMode::VelocityChange, 1.0f, {5.0f, 0.0f, 0.0f}},
+      {"QuarterRadius", {0.0f, 0.0f, -2.5f}, 0.0f, ForceMode::VelocityChange, 1.0f, {0.0f, 0.0f, -7.5f}},
+      {"ImpulseDividesByMass", {5.0f, 0.0f, 0.0f}, 0.0f, ForceMode::Impulse, 2.0f, {2.5f, 0.0f, 0.0f}},
+      // Pushed from (0, −3, 0) toward (4, 0, 0): direction (0.8, 0.6, 0), falloff by the true distance 4.
+      {"UpwardsModifierLifts", {4.0f, 0.0f, 0.0f}, 3.0f, ForceMode::VelocityChange, 1.0f, {4.8f, 3.6f, 0.0f}},
+      {"OutsideTheRadius", {10.5f, 0.0f, 0.0f}, 0.0f, ForceMode::VelocityChange, 1.0f, {0.0f, 0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RigidBody& ball = MakeBall(c.position, 0.5f, c.mass);
+    ball.AddExplosionForce(10.0f, {0.0f, 0.0f, 0.0f}, 10.0f, c.upwards, c.mode);
+    Step();
+    EXPECT_NEAR(glm::distance(ball.Velocity(), c.expected), 0.0f, 1e-4f);
+    ball.Object().Destroy();
+    Step();
+  }
+}
+
+TEST_F(RigidBodyTest, ContinuousDetectionStopsAFastBallAtAThinWall) {
+  // 40 m/s is 0.67 m a step; from x = −2.3 the centre goes −0.3 then +0.37, so a discrete step never sees
+  // the ball (radius 0.1) inside the 5 cm wall at x = 0 and it tunnels. The sweep stops it at x ≈ −0.125.
+  struct Case {
+    const char* name;
+    CollisionDetection detection;
+    bool stops;
+  };
+  for (const Case& c : {Case{"Continuous", CollisionDetection::Continuous, true},
+                        Case{"DiscreteTunnels", CollisionDetection::Discrete, false}}) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld world(local);
+    world.SetGravity({0.0f, 0.0f, 0.0f});
+    local.GetScene().CreateObject("Wall").AddComponent<BoxCollider>().SetSize({0.05f, 4.0f, 4.0f});
+    SceneObject& ball = local.GetScene().CreateObject("Bullet");
+    ball.SetLocalPosition({-2.3f, 0.0f, 0.0f});
+    ball.AddComponent<SphereCollider>().SetRadius(0.1f);
+    RigidBody& body = ball.AddComponent<RigidBody>();
+    body.SetDetection(c.detection);
+    body.SetVelocity({40.0f, 0.0f, 0.0f});
+    float farthest = -10.0f;
+    for (int i = 0; i < 20; ++i) {
+      local.RunFrame(1.0f / 60.0f);
+      farthest = std::max(farthest, ball.Position().x);
+    }
+    if (c.stops) {
+      EXPECT_LT(farthest, -0.125f + 0.02f) << "went into or through the wall";
+      EXPECT_GT(ball.Position().x, -0.125f - 0.1f);
+      EXPECT_LT(body.Velocity().x, 1.0f);
+    } else {
+      EXPECT_GT(ball.Position().x, 5.0f);
+    }
+  }
+}
+
+TEST_F(RigidBodyTest, BadValuesAreRefusedWithOneErrorNamingTheObject) {
+  struct Case {
+    const char* name;
+    std::function<void(RigidBody&)> apply;
+  };
+  const Case cases[] = {
+      {"MassZero", [](RigidBody& b) { b.SetMass(0.0f); }},
+      {"MassNegative", [](RigidBody& b) { b.SetMass(-1.0f); }},
+      {"MassNaN", [](RigidBody& b) { b.SetMass(kNaN); }},
+      {"VelocityNaN", [](RigidBody& b) { b.SetVelocity({kNaN, 0.0f, 0.0f}); }},
+      {"VelocityInfinite", [](RigidBody& b) { b.SetVelocity({0.0f, kInf, 0.0f}); }},
+      {"SpinNaN", [](RigidBody& b) { b.SetAngularVelocity({0.0f, 0.0f, kNaN}); }},
+      {"ForceNaN", [](RigidBody& b) { b.AddForce({kNaN, 0.0f, 0.0f}); }},
+      {"ForceInfinite", [](RigidBody& b) { b.AddForce({0.0f, -kInf, 0.0f}, ForceMode::Impulse); }},
+      {"ZeroSizeBox", [](RigidBody& b) { b.Object().AddComponent<BoxCollider>().SetSize(glm::vec3(0.0f)); }},
+      {"ZeroRadiusSphere", [](RigidBody& b) { b.Object().GetComponent<SphereCollider>()->SetRadius(0.0f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld world(local);
+    auto make = [&local](const char* name, float x) -> RigidBody& {
+      SceneObject& object = local.GetScene().CreateObject(name);
+      object.SetLocalPosition({x, 10.0f, 0.0f});
+      object.AddComponent<SphereCollider>();
+      return object.AddComponent<RigidBody>();
+    };
+    RigidBody& victim = make("Victim", 0.0f);
+    RigidBody& bystander = make("Bystander", 5.0f);
+    {
+      LogCapture log;
+      c.apply(victim);
+      EXPECT_EQ(log.Count(LogLevel::Error), 1);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "'Victim'"));
+      for (int i = 0; i < 30; ++i) local.RunFrame(1.0f / 60.0f);
+      EXPECT_EQ(log.Count(LogLevel::Error), 1) << "stepping logged more";
+    }
+    EXPECT_FLOAT_EQ(victim.Mass(), 1.0f);
+    EXPECT_NEAR(bystander.Object().Position().y, FreeFall(10.0f, 30), 1e-3f);
+    EXPECT_NEAR(bystander.Object().Position().x, 5.0f, 1e-5f);
+    const glm::vec3 v = victim.Velocity();
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    EXPECT_NEAR(victim.Object().Position().x, 0.0f, 1e-5f);
+  }
+}
+
+TEST_F(RigidBodyTest, BodyThatOverflowsToInfinityIsPutBackAtRestAtItsLastGoodPose) {
+  // Two of the largest finite forces sum to infinity inside Bullet: nothing refuses them on the way in.
+  RigidBody& ball = MakeBall({0.0f, 10.0f, 0.0f});
+  ball.Object().SetName("Rocket");
+  RigidBody& bystander = MakeBall({5.0f, 10.0f, 0.0f});
+  Step(10);
+  const glm::vec3 before = ball.Object().Position();
+  LogCapture log;
+  const float huge = std::numeric_limits<float>::max();
+  ball.AddForce({huge, 0.0f, 0.0f});
+  ball.AddForce({huge, 0.0f, 0.0f});
+  Step();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "'Rocket'"));
+  EXPECT_NEAR(glm::distance(ball.Object().Position(), before), 0.0f, 1e-5f);
+  EXPECT_EQ(ball.Velocity(), glm::vec3(0.0f));
+  Step(10);  // and falls again from there, from rest
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_NEAR(ball.Object().Position().y, FreeFall(before.y, 10), 1e-3f);
+  EXPECT_NEAR(bystander.Object().Position().y, FreeFall(10.0f, 21), 1e-3f);
+}
+
+TEST_F(RigidBodyTest, ChildCollidersMakeOneBodyThatCarriesThem) {
+  SceneObject& cart = GetScene().CreateObject("Cart");
+  cart.SetLocalPosition({0.0f, 3.0f, 0.0f});
+  RigidBody& body = cart.AddComponent<RigidBody>();
+  body.SetUseGravity(false);
+  body.SetAngularDrag(0.0f);
+  SceneObject* wheels[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    wheels[i] = &GetScene().CreateObject("Wheel");
+    wheels[i]->SetParent(&cart, false);
+    wheels[i]->SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0.0f, 0.0f});
+    wheels[i]->AddComponent<BoxCollider>().SetSize(glm::vec3(0.5f));
+  }
+  EXPECT_EQ(physics.BodyCount(), 1);
+  EXPECT_EQ(wheels[0]->GetComponent<BoxCollider>()->AttachedBody(), &body);
+  EXPECT_EQ(wheels[1]->GetComponent<BoxCollider>()->AttachedBody(), &body);
+  // A quarter turn about y in 30 steps: the right wheel goes from (1, 3, 0) to (0, 3, −1).
+  body.SetAngularVelocity({0.0f, glm::half_pi<float>() * 2.0f, 0.0f});
+  body.SetVelocity({0.0f, 0.0f, 0.0f});
+  Step(30);
+  body.SetAngularVelocity({0.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(glm::distance(wheels[1]->Position(), glm::vec3(0.0f, 3.0f, -1.0f)), 0.0f, 0.01f);
+  // The shape went with it: a ray down through the wheel's new place hits that wheel.
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0.0f, 10.0f, -1.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+  EXPECT_EQ(hit.collider, wheels[1]->GetComponent<BoxCollider>());
+  EXPECT_NEAR(hit.distance, 10.0f - 3.25f, 0.01f);
+  EXPECT_FALSE(physics.Raycast({1.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit)) << "left its old place";
+}
+
+TEST_F(RigidBodyTest, MovingADynamicBodysObjectTeleportsItKeepingVelocity) {
+  physics.SetGravity({0.0f, 0.0f, 0.0f});
+  RigidBody& ball = MakeBall({0.0f, 0.0f, 0.0f});
+  ball.SetVelocity({1.0f, 0.0f, 0.0f});
+  Step();
+  ball.Object().SetPosition({10.0f, 5.0f, 0.0f});
+  Step();
+  EXPECT_NEAR(glm::distance(ball.Object().Position(), glm::vec3(10.0f + 1.0f / 60.0f, 5.0f, 0.0f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(ball.Velocity(), glm::vec3(1.0f, 0.0f, 0.0f)), 0.0f, 1e-5f);
+  RaycastHit hit;
+  EXPECT_TRUE(physics.Raycast({10.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+}
+
+TEST_F(RigidBodyTest, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
+  struct Case {
+    const char* name;
+    bool useMovePosition;  // else the object is moved directly
+  };
+  for (const Case& c : {Case{"ObjectMoved", false}, Case{"MovePosition", true}}) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld world(local);
+    world.SetGravity({0.0f, 0.0f, 0.0f});
+    SceneObject& pusher = local.GetScene().CreateObject("Pusher");
+    pusher.SetLocalPosition({-3.0f, 0.0f, 0.0f});
+    pusher.AddComponent<BoxCollider>().SetSize(glm::vec3(1.0f));
+    RigidBody& kinematic = pusher.AddComponent<RigidBody>();
+    kinematic.SetKinematic(true);
+    SceneObject& ball = local.GetScene().CreateObject("Ball");
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<RigidBody>();
+    // 2 m/s for 2 s: the pusher ends at x = 1, having met the ball (at x = 0) after 1 m.
+    for (int i = 1; i <= 120; ++i) {
+      const glm::vec3 target(-3.0f + 2.0f * static_cast<float>(i) / 60.0f, 0.0f, 0.0f);
+      if (c.useMovePosition) {
+        kinematic.MovePosition(target);
+      } else {
+        pusher.SetPosition(target);
+      }
+      local.RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(pusher.Position().x, 1.0f, 1e-4f);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({1.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, hit));
+    EXPECT_EQ(hit.body, &kinematic) << "the body is where its object is";
+    EXPECT_GT(ball.Position().x, 1.0f + 0.5f + 0.5f - 0.05f) << "pushed ahead of the pusher's face";
+    EXPECT_GE(ball.GetComponent<RigidBody>()->Velocity().x, 2.0f - 0.05f);
+  }
+}
+
+}  // namespace
+}  // namespace tumble::test

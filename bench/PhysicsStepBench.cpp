@@ -2,7 +2,7 @@
 // stepped by Bullet alone, built from the same broadphase, dispatcher and solver types, shapes, masses,
 // poses, damping and friction. Scenes of spheres, boxes and capsules in a jittered grid drop onto a static
 // floor box. Two windows per size, each after a warm-up: "falling" is the 60 steps right after the first
-// step (bodies moving, landing, piling up), "resting" is 300 steps once the pile has settled (most bodies
+// step (bodies moving, landing, piling up), "resting" is 120 steps once the pile has settled (most bodies
 // asleep; the counter "sleeping" says how many). The first step, which builds everything, is never timed.
 //
 // Counters per timed step: "heap/step" counts operator new (the goal for our layer is 0 at rest), and
@@ -41,9 +41,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFallingSteps = 60;
-constexpr int kRestingSteps = 300;
+constexpr int kRestingSteps = 120;
 constexpr int kMaxSettleSteps = 1800;  // 30 s of game time
-constexpr int kRepetitions = 7;
+constexpr int kRepetitions = 5;
 constexpr int kLayers = 5;
 constexpr float kSpacing = 1.6f;  // metres between grid cells, wider than any body
 constexpr float kFriction = 0.6f;  // our layer's default material on both sides of every contact
@@ -198,6 +198,8 @@ struct RawScene {
     floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.5f * kFloorSize.y, 0.0f)));
     // Bullet multiplies the two frictions of a contact; our layer averages two 0.6 materials to 0.6.
     floor->setFriction(std::sqrt(kFriction));
+    // As Bullet files a static body: never awake, so bodies asleep on it are not collided with it again.
+    floor->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(floor.get());
 
     const std::vector<BodySpec> specs = MakeScene(count);
@@ -255,16 +257,20 @@ struct RawScene {
 enum class Phase { Falling, Resting };
 
 /// Steps until every body sleeps (checked each half second), at most kMaxSettleSteps in all.
+/// Returns the steps run before the window.
 template <class World>
-void Settle(World& scene, int stepsSoFar) {
+int Settle(World& scene, int stepsSoFar) {
   const int count = static_cast<int>(scene.bodies.size());
-  for (int done = stepsSoFar; done < kMaxSettleSteps && scene.Sleeping() < count; done += 30) {
+  int done = stepsSoFar;
+  for (; done < kMaxSettleSteps && scene.Sleeping() < count; done += 30) {
     for (int i = 0; i < 30; ++i) scene.Step();
   }
+  return done;
 }
 
+// Out of line so that a profiler can collect the timed window alone.
 template <class World>
-void Measure(benchmark::State& state, World& scene) {
+[[gnu::noinline]] void Measure(benchmark::State& state, World& scene, int stepsBefore) {
   const std::uint64_t heapBefore = bench::AllocationCount();
   const std::uint64_t bulletBefore = bulletAllocations.load();
   for (auto _ : state) scene.Step();
@@ -272,6 +278,7 @@ void Measure(benchmark::State& state, World& scene) {
   state.counters["heap/step"] = static_cast<double>(bench::AllocationCount() - heapBefore) / steps;
   state.counters["bt/step"] = static_cast<double>(bulletAllocations.load() - bulletBefore) / steps;
   state.counters["sleeping"] = static_cast<double>(scene.Sleeping()) / static_cast<double>(scene.bodies.size());
+  state.counters["settled"] = stepsBefore;
 }
 
 void BM_Ours(benchmark::State& state, int count, Phase phase) {
@@ -280,22 +287,20 @@ void BM_Ours(benchmark::State& state, int count, Phase phase) {
     state.SkipWithError("a frame of 1/60 s did not run exactly one physics step");
     return;
   }
-  if (phase == Phase::Resting) Settle(scene, 1);
-  Measure(state, scene);
+  Measure(state, scene, phase == Phase::Resting ? Settle(scene, 1) : 1);
 }
 
 void BM_Raw(benchmark::State& state, int count, Phase phase) {
   RawScene scene(count);
   scene.Step();
-  if (phase == Phase::Resting) Settle(scene, 1);
-  Measure(state, scene);
+  Measure(state, scene, phase == Phase::Resting ? Settle(scene, 1) : 1);
 }
 
 // The closing table ---------------------------------------------------------------------------------------
 
 struct Row {
   double oursMicros = 0.0, rawMicros = 0.0;
-  double oursHeap = 0.0, oursBullet = 0.0, rawHeap = 0.0, rawBullet = 0.0, oursSleeping = 0.0;
+  double oursHeap = 0.0, oursBullet = 0.0, rawHeap = 0.0, rawBullet = 0.0, oursSleeping = 0.0, rawSleeping = 0.0;
 };
 
 /// Prints as usual and keeps the minimum of each case's repetitions for the table.
@@ -318,17 +323,17 @@ public:
       (ours ? row.oursMicros : row.rawMicros) = micros;
       (ours ? row.oursHeap : row.rawHeap) = counter("heap/step");
       (ours ? row.oursBullet : row.rawBullet) = counter("bt/step");
-      if (ours) row.oursSleeping = counter("sleeping");
+      (ours ? row.oursSleeping : row.rawSleeping) = counter("sleeping");
     }
   }
 
   void PrintTable() const {
-    fmt::print("\n{:<16} {:>11} {:>11} {:>7} {:>10} {:>10} {:>10} {:>10} {:>9}\n", "case", "ours us", "raw us", "ratio",
-               "heap ours", "bt ours", "heap raw", "bt raw", "sleeping");
+    fmt::print("\n{:<16} {:>11} {:>11} {:>7} {:>10} {:>10} {:>10} {:>10} {:>16}\n", "case", "ours us", "raw us", "ratio",
+               "heap ours", "bt ours", "heap raw", "bt raw", "asleep ours/raw");
     for (const auto& [name, row] : rows) {
-      fmt::print("{:<16} {:>11.2f} {:>11.2f} {:>7.3f} {:>10.2f} {:>10.2f} {:>10.2f} {:>10.2f} {:>8.0f}%\n", name,
+      fmt::print("{:<16} {:>11.2f} {:>11.2f} {:>7.3f} {:>10.2f} {:>10.2f} {:>10.2f} {:>10.2f} {:>7.1f}%/{:.1f}%\n", name,
                  row.oursMicros, row.rawMicros, row.rawMicros > 0.0 ? row.oursMicros / row.rawMicros : 0.0, row.oursHeap,
-                 row.oursBullet, row.rawHeap, row.rawBullet, row.oursSleeping * 100.0);
+                 row.oursBullet, row.rawHeap, row.rawBullet, row.oursSleeping * 100.0, row.rawSleeping * 100.0);
     }
   }
 

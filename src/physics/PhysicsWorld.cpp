@@ -317,7 +317,8 @@ void PhysicsWorld::Impl::Flush() {
       // Triggers and colliders under bodies move with them, so the broadphase must not take them as static.
       flags |= body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
       native->object->setCollisionFlags(flags);
-      native->object->setActivationState(DISABLE_DEACTIVATION);
+      // A static collider never wakes, so bodies asleep on it keep their contact without being collided again.
+      native->object->setActivationState(body != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
       const SceneObject& object = collider.Object();
       native->pushedPosition = object.Position();
       native->pushedRotation = object.Rotation();

@@ -308,8 +308,9 @@ void Scene::DestroyComponentNow(Component& component) {
   if (component.created) Call<&Component::OnDestroy>(component, "OnDestroy");
   routines.StopAll(component);
   Forget(component);
-  auto& owned = component.object->components;
-  std::erase_if(owned, [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+  SceneObject& object = *component.object;
+  ++object.componentsVersion;
+  std::erase_if(object.components, [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
 void Scene::Forget(Component& component) {

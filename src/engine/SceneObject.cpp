@@ -156,6 +156,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   component->object = this;
   Component& attached = *component;
   components.push_back(std::move(component));
+  ++componentsVersion;
   if (destroying) attached.destroying = true;
   scene->Attached(attached);
   return attached;

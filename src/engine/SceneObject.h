@@ -108,6 +108,9 @@ public:
   template <class T>
   T* GetComponentInParent() const;
   std::span<const std::unique_ptr<Component>> Components() const { return components; }
+  /// Changes whenever a component is added to or removed from this object, so that layers can cache what
+  /// they found among its components.
+  std::uint32_t ComponentsVersion() const { return componentsVersion; }
 
   /// Removes this object and its subtree at the end of the frame.
   void Destroy();
@@ -135,6 +138,7 @@ private:
   SceneObject* parent = nullptr;
   std::vector<SceneObject*> children;  // in order; the rig layout relies on child indices
   std::vector<std::unique_ptr<Component>> components;
+  std::uint32_t componentsVersion = 0;
 
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -54,6 +54,9 @@ struct ColliderNative {
   std::unique_ptr<btCollisionShape> shape;      // scaled, built when the collider joins
   std::unique_ptr<btCollisionObject> object;    // own object when static or a trigger
   BodyNative* body = nullptr;                   // the body it is a part of, or that carries its trigger
+  bool listened = false;                        // a ContactListener is on its object or its body's object
+  std::uint32_t listenedObjectVersion = ~0u;    // the components versions `listened` was found at
+  std::uint32_t listenedBodyVersion = ~0u;
   glm::vec3 pushedPosition{0.0f};               // own object's pose as last pushed
   glm::quat pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
@@ -123,6 +126,8 @@ struct PhysicsWorld::Impl {
   void AddObject(btCollisionObject& object, int layer, bool isRigid);
   void RemoveObject(btCollisionObject& object, bool isRigid);
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+  /// Whether anyone listens to the collider's contacts (cached per components version).
+  bool Listened(Collider& collider) const;
   BodyNative* BodyOf(const btCollisionObject* object) const;
   bool PassesFilter(const btCollisionObject* object, std::uint32_t layerMask, QueryTriggers triggers) const;
   float LinearDamping(float drag) const;

@@ -543,10 +543,32 @@ bool PhysicsWorld::Impl::PassesFilter(const btCollisionObject* object, std::uint
   return true;
 }
 
+bool PhysicsWorld::Impl::Listened(Collider& collider) const {
+  ColliderNative& native = *collider.native;
+  const SceneObject& object = collider.Object();
+  const SceneObject* bodyObject = native.body != nullptr ? &native.body->body->Object() : nullptr;
+  const std::uint32_t bodyVersion = bodyObject != nullptr ? bodyObject->ComponentsVersion() : 0u;
+  if (native.listenedObjectVersion == object.ComponentsVersion() && native.listenedBodyVersion == bodyVersion) {
+    return native.listened;
+  }
+  const auto hasListener = [](const SceneObject* at) {
+    if (at == nullptr) return false;
+    for (const auto& component : at->Components()) {
+      if (dynamic_cast<const ContactListener*>(component.get()) != nullptr) return true;
+    }
+    return false;
+  };
+  native.listened = hasListener(&object) || hasListener(bodyObject);
+  native.listenedObjectVersion = object.ComponentsVersion();
+  native.listenedBodyVersion = bodyVersion;
+  return native.listened;
+}
+
 void PhysicsWorld::Impl::CollectContacts() {
   std::swap(pairs, previousPairs);
   pairs.clear();
   const int manifolds = dispatcher.getNumManifolds();
+  pairs.reserve(static_cast<std::size_t>(manifolds));
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     const int count = std::min(manifold->getNumContacts(), kMaxContactPoints);
@@ -557,13 +579,24 @@ void PhysicsWorld::Impl::CollectContacts() {
     Collider* a = ColliderOf(manifold->getBody0(), first.m_index0);
     Collider* b = ColliderOf(manifold->getBody1(), first.m_index1);
     if (a == nullptr || b == nullptr || a == b) continue;
-    bool flip = a->Sequence() > b->Sequence();
+    if (!Listened(*a) && !Listened(*b)) continue;  // nobody to tell: the common case for piles and floors
+    const bool flip = a->Sequence() > b->Sequence();
+    const std::uint64_t low = std::min(a->Sequence(), b->Sequence());
+    const std::uint64_t high = std::max(a->Sequence(), b->Sequence());
+    const std::uint64_t key = low << 32 | high;
+    if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive()) {
+      // Both sides asleep: nothing about the contact changed since the last step.
+      const auto previous = std::lower_bound(previousPairs.begin(), previousPairs.end(), key,
+                                             [](const ContactPair& p, std::uint64_t k) { return p.key < k; });
+      if (previous != previousPairs.end() && previous->key == key) {
+        pairs.push_back(*previous);
+        continue;
+      }
+    }
     ContactPair pair;
     pair.a = flip ? b : a;
     pair.b = flip ? a : b;
-    const std::uint64_t low = std::min(a->Sequence(), b->Sequence());
-    const std::uint64_t high = std::max(a->Sequence(), b->Sequence());
-    pair.key = low << 32 | high;
+    pair.key = key;
     pair.trigger = a->IsTrigger() || b->IsTrigger();
 
     Contact& contact = pair.contact;

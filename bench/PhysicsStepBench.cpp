@@ -191,6 +191,9 @@ struct OurScene {
 struct RawScene {
   explicit RawScene(int count) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // The solver settings our layer uses (penetrations resolved by split impulses only), so both sides do the same work.
+    world.getSolverInfo().m_splitImpulse = 1;
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     floorShape = std::make_unique<btBoxShape>(btVector3(0.5f * kFloorSize.x, 0.5f * kFloorSize.y, 0.5f * kFloorSize.z));
     floor = std::make_unique<btCollisionObject>();
     floor->setCollisionShape(floorShape.get());

@@ -568,7 +568,6 @@ void PhysicsWorld::Impl::CollectContacts() {
   std::swap(pairs, previousPairs);
   pairs.clear();
   const int manifolds = dispatcher.getNumManifolds();
-  pairs.reserve(static_cast<std::size_t>(manifolds));
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     const int count = std::min(manifold->getNumContacts(), kMaxContactPoints);

@@ -35,6 +35,16 @@ BodyNative* RigidBody::Native() const {
   return native;
 }
 
+void RigidBody::Reapply() {
+  if (BodyNative* body = Native()) world->Native().ApplyBodySettings(*body);
+}
+
+void RigidBody::Rebuild() {
+  if (native == nullptr) return;
+  native->shapeDirty = true;
+  world->Native().structureDirty = true;
+}
+
 bool RigidBody::Finite(const glm::vec3& value, const char* what) const {
   if (FiniteVector(value)) return true;
   Log::Error("Physics: refused a {} with NaN or infinity on '{}'", what, Object().Name());
@@ -47,7 +57,7 @@ void RigidBody::SetMass(float kilograms) {
     return;
   }
   mass = kilograms;
-  if (native != nullptr) native->shapeDirty = true, world->Native().structureDirty = true;
+  Rebuild();
 }
 
 void RigidBody::SetDrag(float value) {
@@ -56,7 +66,7 @@ void RigidBody::SetDrag(float value) {
     return;
   }
   drag = value;
-  if (BodyNative* body = Native()) world->Native().ApplyBodySettings(*body);
+  Reapply();
 }
 
 void RigidBody::SetAngularDrag(float value) {
@@ -65,28 +75,28 @@ void RigidBody::SetAngularDrag(float value) {
     return;
   }
   angularDrag = value;
-  if (BodyNative* body = Native()) world->Native().ApplyBodySettings(*body);
+  Reapply();
 }
 
 void RigidBody::SetUseGravity(bool value) {
   useGravity = value;
-  if (BodyNative* body = Native()) world->Native().ApplyBodySettings(*body);
+  Reapply();
 }
 
 void RigidBody::SetKinematic(bool value) {
   if (kinematic == value) return;
   kinematic = value;
-  if (native != nullptr) native->shapeDirty = true, world->Native().structureDirty = true;
+  Rebuild();
 }
 
 void RigidBody::SetConstraints(Freeze value) {
   constraints = value;
-  if (BodyNative* body = Native()) world->Native().ApplyBodySettings(*body);
+  Reapply();
 }
 
 void RigidBody::SetDetection(CollisionDetection value) {
   detection = value;
-  if (BodyNative* body = Native()) world->Native().ApplyBodySettings(*body);
+  Reapply();
 }
 
 glm::vec3 RigidBody::Velocity() const {

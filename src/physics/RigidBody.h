@@ -108,6 +108,8 @@ private:
 
   BodyNative* Native() const;  // builds the body if it is pending; nullptr when not in the world
   bool Finite(const glm::vec3& value, const char* what) const;
+  void Reapply();  // settings that Bullet takes without rebuilding the body
+  void Rebuild();  // mass or kind changed: the body is rebuilt before its next use
 
   float mass = 1.0f;
   float drag = 0.0f;

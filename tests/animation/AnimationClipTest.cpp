@@ -1,7 +1,7 @@
+#include "AnimationFixture.h"
+
 #include "animation/AnimationClip.h"
 #include "animation/AnimationPose.h"
-
-#include "AnimationFixture.h"
 
 #include "engine/Log.h"
 #include "engine/Math.h"

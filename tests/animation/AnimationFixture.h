@@ -22,6 +22,19 @@ inline float DegreesBetween(const glm::quat& a, const glm::quat& b) {
   return glm::degrees(2.0f * std::atan2(glm::length(glm::vec3(d.x, d.y, d.z)), std::abs(d.w)));
 }
 
+/// A clip that holds "Hips" turned `yawDegrees` about up.
+inline std::shared_ptr<AnimationClip> HoldClip(const char* name, float yawDegrees, float length = 1.0f,
+                                               bool looping = true) {
+  auto clip = std::make_shared<AnimationClip>(name, length, looping);
+  clip->RotationKey("Hips", 0.0f, 0.0f, yawDegrees, 0.0f).RotationKey("Hips", length, 0.0f, yawDegrees, 0.0f);
+  return clip;
+}
+
+/// Degrees between `rotation` and a turn of `yawDegrees` about up.
+inline float YawError(const glm::quat& rotation, float yawDegrees) {
+  return DegreesBetween(rotation, Euler(0.0f, yawDegrees, 0.0f));
+}
+
 /// An engine with an animation system at 1/60 s frames, and a small rig: Puppet/Hips/Spine/Head.
 class AnimationFixture : public ::testing::Test {
 protected:
@@ -38,19 +51,6 @@ protected:
     SceneObject& spine = GetScene().CreateObject("Spine", &hips);
     GetScene().CreateObject("Head", &spine);
     return model;
-  }
-
-  /// A clip that holds "Hips" turned `yawDegrees` about up.
-  static std::shared_ptr<AnimationClip> HoldClip(const char* name, float yawDegrees, float length = 1.0f,
-                                                 bool looping = true) {
-    auto clip = std::make_shared<AnimationClip>(name, length, looping);
-    clip->RotationKey("Hips", 0.0f, 0.0f, yawDegrees, 0.0f).RotationKey("Hips", length, 0.0f, yawDegrees, 0.0f);
-    return clip;
-  }
-
-  /// Degrees between `rotation` and a turn of `yawDegrees` about up.
-  static float YawError(const glm::quat& rotation, float yawDegrees) {
-    return DegreesBetween(rotation, Euler(0.0f, yawDegrees, 0.0f));
   }
 
   Engine engine;

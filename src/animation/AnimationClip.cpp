@@ -151,7 +151,7 @@ AnimationClip::RootDelta AnimationClip::RootWithinCycle(float from, float to) co
 }
 
 AnimationClip::RootDelta AnimationClip::RootMotion(float fromTime, float toTime) const {
-  if (rootKeys.empty() || fromTime == toTime) return {};
+  if (rootKeys.empty() || fromTime == toTime || !std::isfinite(fromTime) || !std::isfinite(toTime)) return {};
   if (toTime < fromTime) return Inverse(RootMotion(toTime, fromTime));
   if (!looping) return RootWithinCycle(Clamp(fromTime, 0.0f, length), Clamp(toTime, 0.0f, length));
 

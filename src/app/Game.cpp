@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "animation/AnimationSystem.h"
 #include "physics/PhysicsWorld.h"
 
 #include <atomic>
@@ -22,6 +23,7 @@ void OnInterrupt(int) { interrupted = true; }
 
 int RunGame(const LaunchOptions& options) {
   Engine engine(EngineOptions{.seed = options.seed}, SettingsStore::Open(options.dataDir / "settings.db"));
+  AnimationSystem animation(engine);  // first: animators in physics mode pose before the physics step
   PhysicsWorld physics(engine);
   RegisterContent(engine);
 

@@ -3,7 +3,6 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
-
 namespace tumble {
 
 namespace {

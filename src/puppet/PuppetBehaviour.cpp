@@ -115,11 +115,17 @@ void PuppetBehaviour::OnPhysicsTick() {
   }
 }
 
-void PuppetBehaviour::OnMuscleContact(Muscle& /*muscle*/, const Contact& contact) {
-  if (state != State::Puppet || contact.otherBody == nullptr) return;
+void PuppetBehaviour::OnMuscleContact(Muscle& muscle, const Contact& contact) {
+  if (state != State::Puppet || contact.otherBody == nullptr || contact.pointCount == 0) return;
   float impulse = 0.0f;
   for (int i = 0; i < contact.pointCount; ++i) impulse += contact.points[static_cast<std::size_t>(i)].impulse;
-  if (impulse > collisionResistance) Unpin();
+  // Only a contact's first step is heard, and a fast body often first touches before the solver pushes: the
+  // hit is also judged by the impulse that stops the closing speed between the two masses.
+  const float closing = std::fmax(0.0f, glm::dot(contact.relativeVelocity, contact.points[0].normal));
+  const float own = muscle.Body().Mass();
+  const float other = contact.otherBody->IsKinematic() ? 0.0f : contact.otherBody->Mass();
+  const float reduced = other > 0.0f ? own * other / (own + other) : own;
+  if (std::fmax(impulse, reduced * closing) > collisionResistance) Unpin();
 }
 
 void PuppetBehaviour::StartGetUp() {

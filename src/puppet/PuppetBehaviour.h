@@ -33,7 +33,9 @@ public:
   /// Knocks the puppet over (limp) unless it is already down.
   void Unpin();
 
-  /// N·s: a contact on a muscle whose summed impulse exceeds this knocks the puppet over.
+  /// N·s: a contact beginning on a muscle knocks the puppet over when the impulse the solver put through it,
+  /// or the impulse that stops its closing speed between the muscle's and the other body's masses, exceeds
+  /// this.
   float CollisionResistance() const { return collisionResistance; }
   void SetCollisionResistance(float newtonSeconds);
   /// Seconds the pins and strength take to come back in GetUp.

@@ -15,6 +15,7 @@ struct ContactPoint {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f};   ///< points from the other collider toward this one
   float separation = 0.0f;  ///< negative while penetrating, metres
+  float impulse = 0.0f;     ///< newton-seconds the solver pushed through this point in the last step
 };
 
 /// A solid contact as one side sees it. Valid only during the callback.

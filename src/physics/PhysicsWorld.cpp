@@ -612,6 +612,7 @@ void PhysicsWorld::Impl::CollectContacts() {
       // Bullet's normal points from body 1 toward body 0; `a` is body 0 unless flipped.
       out.normal = FromBullet(point.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
       out.separation = point.getDistance();
+      out.impulse = point.getAppliedImpulse();
     }
     const btVector3 at = ToBullet(contact.points[0].position);
     const auto velocityAt = [&at](const Collider& collider) {

@@ -101,6 +101,13 @@ TEST_F(ContactListenerTest, SolidContactBeginsAndEndsOnceWithNormalAndRelativeVe
   EXPECT_EQ(seenByFloor.otherBody, &ball);
   EXPECT_NEAR(glm::distance(seenByFloor.points[0].normal, glm::vec3(0.0f, -1.0f, 0.0f)), 0.0f, 1e-3f);
   EXPECT_NEAR(seenByFloor.relativeVelocity.y, -impact, 0.3f);
+  // The 1 kg ball's landing step stops about m·v of its fall, and both sides see the same push.
+  float impulseOnBall = 0.0f, impulseOnFloor = 0.0f;
+  for (int i = 0; i < seenByBall.pointCount; ++i) impulseOnBall += seenByBall.points[static_cast<std::size_t>(i)].impulse;
+  for (int i = 0; i < seenByFloor.pointCount; ++i) impulseOnFloor += seenByFloor.points[static_cast<std::size_t>(i)].impulse;
+  EXPECT_GT(impulseOnBall, 0.5f * impact);
+  EXPECT_LT(impulseOnBall, 2.0f * impact);
+  EXPECT_FLOAT_EQ(impulseOnBall, impulseOnFloor);
 
   ball.SetVelocity({0.0f, 5.0f, 0.0f});
   Step(10);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "physics/Contact.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace tumble {
+
+class ConfigurableJoint;
+class Puppet;
+class RigidBody;
+
+/// One simulated part of a puppet, on its own object (made by `Puppet::Build`): a rigid body and collider
+/// there, a joint to its parent muscle (none on the root) and the bone it follows. Its object's pose is the
+/// bone's pose moved by the shape's centre, so the body's centre of mass sits in the shape.
+class Muscle : public Component, public ContactListener {
+public:
+  /// The bone it follows, or nullptr once that bone is gone.
+  SceneObject* Target() const { return target.Get(); }
+  /// The body; valid while the muscle lives.
+  RigidBody& Body() const { return *body; }
+  /// The joint to the parent muscle; nullptr on the root muscle.
+  ConfigurableJoint* JointToParent() const { return joint; }
+  /// Index of the parent in `Puppet::Muscles()`, −1 for the root.
+  int ParentIndex() const { return parentIndex; }
+  /// Share of the puppet's pin weight, 0..1.
+  float PinWeight() const { return pinWeight; }
+  /// N·m of the joint drive at full strength.
+  float Strength() const { return strength; }
+  /// The shape's centre in the bone's space: the muscle's pose is the bone's pose moved by it.
+  const glm::vec3& Offset() const { return offset; }
+  /// World position the muscle's object should have for its bone's current pose.
+  glm::vec3 TargetPosition() const;
+  /// World rotation the muscle's object should have (the bone's).
+  glm::quat TargetRotation() const;
+
+  void OnContactBegin(const Contact& contact) override;
+
+private:
+  friend class Puppet;
+
+  Puppet* owner = nullptr;
+  Ref<SceneObject> target;
+  RigidBody* body = nullptr;
+  ConfigurableJoint* joint = nullptr;
+  int parentIndex = -1;
+  float pinWeight = 1.0f;
+  float strength = 0.0f;
+  glm::vec3 offset{0.0f};
+  glm::quat restRelative{1.0f, 0.0f, 0.0f, 0.0f};   // rotation relative to the parent when the joint was made
+  glm::vec3 restPositionInRoot{0.0f};                // pose relative to the root muscle at build
+  glm::quat restRotationInRoot{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 previousTarget{0.0f};                    // target position at the last step, for its velocity
+  float appliedDrive = -1.0f;                        // drive cap last pushed to the joint
+};
+
+}  // namespace tumble

@@ -45,6 +45,15 @@ inline glm::quat FrameFromAxes(const glm::vec3& x, const glm::vec3& y) {
   return glm::normalize(glm::quat_cast(glm::mat3(ax, ay, glm::cross(ax, ay))));
 }
 
+/// Bullet's world, opened up for the contacts it makes for continuous collision detection: they live outside
+/// the dispatcher's list and carry the impulse of a fast body's impact.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  /// The predictive manifolds of the last step (released when the next step begins).
+  const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
+};
+
 /// What a Bullet collision object stands for (its user index).
 enum class NativeKind : int { Body = 1, Collider = 2 };
 
@@ -55,6 +64,7 @@ struct ColliderNative {
   std::unique_ptr<btCollisionObject> object;    // own object when static or a trigger
   BodyNative* body = nullptr;                   // the body it is a part of, or that carries its trigger
   bool listened = false;                        // a ContactListener is on its object or its body's object
+  bool wantsStay = false;                       // one of those listeners wants OnContactStay
   std::uint32_t listenedObjectVersion = ~0u;    // the components versions `listened` was found at
   std::uint32_t listenedBodyVersion = ~0u;
   glm::vec3 pushedPosition{0.0f};               // own object's pose as last pushed
@@ -103,6 +113,8 @@ struct ContactPair {
   Ref<Collider> a;                // the lower sequence
   Ref<Collider> b;
   bool trigger = false;
+  bool fresh = true;              // measured this step (a pair of sleeping bodies is carried over)
+  float impulse = 0.0f;           // sum of the points' impulses, to pick among manifolds of one pair
   Contact contact;                // as `a` sees it
 };
 
@@ -128,6 +140,9 @@ struct PhysicsWorld::Impl {
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   /// Whether anyone listens to the collider's contacts (cached per components version).
   bool Listened(Collider& collider) const;
+  bool WantsStay(Collider& collider) const;
+  /// Adds the pair of one manifold to `pairs`; `predictive` manifolds count only where the solver pushed.
+  void AddPair(const btPersistentManifold& manifold, bool predictive);
   BodyNative* BodyOf(const btCollisionObject* object) const;
   bool PassesFilter(const btCollisionObject* object, std::uint32_t layerMask, QueryTriggers triggers) const;
   float LinearDamping(float drag) const;
@@ -143,7 +158,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   std::unique_ptr<btOverlapFilterCallback> layerFilter;
   std::array<std::uint32_t, 32> layerMatrix{};  // bit b of row a: layers a and b collide
 

@@ -37,6 +37,10 @@ public:
   virtual ~ContactListener() = default;
   virtual void OnContactBegin(const Contact& /*contact*/) {}
   virtual void OnContactEnd(const Contact& /*contact*/) {}
+  /// Every step between begin and end, for listeners that ask (most don't: it costs a call per step).
+  virtual void OnContactStay(const Contact& /*contact*/) {}
+  /// Whether this listener wants OnContactStay. Asked when its object's components change.
+  virtual bool WantsContactStay() const { return false; }
   /// `trigger` is the trigger collider, `other` the collider that entered or left it; either may be ours.
   virtual void OnTriggerBegin(Collider& /*trigger*/, Collider& /*other*/) {}
   virtual void OnTriggerEnd(Collider& /*trigger*/, Collider& /*other*/) {}

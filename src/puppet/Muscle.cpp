@@ -18,4 +18,8 @@ void Muscle::OnContactBegin(const Contact& contact) {
   if (owner != nullptr) owner->MuscleContact.Raise(*this, contact);
 }
 
+void Muscle::OnContactStay(const Contact& contact) {
+  if (owner != nullptr) owner->MuscleContact.Raise(*this, contact);
+}
+
 }  // namespace tumble

@@ -38,6 +38,9 @@ public:
   glm::quat TargetRotation() const;
 
   void OnContactBegin(const Contact& contact) override;
+  /// A harder push on a contact that already touches is a hit too, so the muscle hears every step.
+  void OnContactStay(const Contact& contact) override;
+  bool WantsContactStay() const override { return true; }
 
 private:
   friend class Puppet;

@@ -133,3 +133,66 @@ TEST_F(ContactListenerTest, DestroyingTheOtherInsideContactBeginIsSafe) {
 
 }  // namespace
 }  // namespace tumble::test
+
+namespace tumble::test {
+namespace {
+
+/// Hears every step of its contacts and keeps the largest impulse of any step.
+class Presser : public Component, public ContactListener {
+public:
+  bool WantsContactStay() const override { return true; }
+  void OnContactBegin(const Contact& contact) override { Note(contact, begins); }
+  void OnContactStay(const Contact& contact) override { Note(contact, stays); }
+
+  int begins = 0;
+  int stays = 0;
+  float largestImpulse = 0.0f;
+
+private:
+  void Note(const Contact& contact, int& counter) {
+    ++counter;
+    float impulse = 0.0f;
+    for (int i = 0; i < contact.pointCount; ++i) impulse += contact.points[static_cast<std::size_t>(i)].impulse;
+    largestImpulse = std::max(largestImpulse, impulse);
+  }
+};
+
+TEST_F(PhysicsFixture, AskingListenersHearEveryStepOfAContact) {
+  MakeFloor();
+  RigidBody& box = GetScene().CreateObject("Box").AddComponent<RigidBody>();
+  box.Object().SetLocalPosition({0.0f, 0.5f, 0.0f});
+  box.Object().AddComponent<BoxCollider>();
+  box.SetMass(2.0f);
+  auto& presser = box.Object().AddComponent<Presser>();
+  Step(30);
+  EXPECT_EQ(presser.begins, 1);
+  EXPECT_GE(presser.stays, 25);
+  // Resting, each step's impulse carries the weight for one step: m g dt.
+  presser.largestImpulse = 0.0f;
+  Step(1);
+  EXPECT_NEAR(presser.largestImpulse, 2.0f * 9.81f * kStep, 0.05f);
+  // A hard downward shove while already touching shows in the stay of that step.
+  box.AddForce({0.0f, -30.0f, 0.0f}, ForceMode::Impulse);
+  Step(1);
+  EXPECT_GT(presser.largestImpulse, 25.0f);
+}
+
+TEST_F(PhysicsFixture, AFastSweptBodyReportsItsImpactImpulse) {
+  // Continuous detection stops the ball through a speculative contact, the first step of which takes most of
+  // its momentum m·v: that step must be heard, not only the gentle contact that follows.
+  SceneObject& wall = GetScene().CreateObject("Wall");
+  wall.SetLocalPosition({0.0f, 1.0f, 0.0f});
+  wall.AddComponent<BoxCollider>().SetSize({0.05f, 2.0f, 2.0f});
+  auto& presser = wall.AddComponent<Presser>();
+  RigidBody& ball = MakeBall({-3.0f, 1.0f, 0.0f}, 0.1f, 10.0f);
+  ball.SetUseGravity(false);
+  ball.SetDetection(CollisionDetection::Continuous);
+  ball.SetVelocity({40.0f, 0.0f, 0.0f});
+  Step(10);
+  EXPECT_LT(ball.Object().Position().x, 0.0f);  // stopped at the wall
+  EXPECT_EQ(presser.begins, 1);
+  EXPECT_GT(presser.largestImpulse, 0.5f * 10.0f * 40.0f);
+}
+
+}  // namespace
+}  // namespace tumble::test

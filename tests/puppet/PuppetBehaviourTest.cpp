@@ -31,9 +31,10 @@ protected:
   }
 
   /// A 10 kg ball at `speed` m/s aimed at the chest from `direction` (it travels along it).
-  RigidBody& Throw(const glm::vec3& direction, float speed = 10.0f) {
+  RigidBody& Throw(const glm::vec3& direction, float speed = 10.0f, bool swept = false) {
     const glm::vec3 chest = M("Chest").Object().Position();
     RigidBody& ball = MakeBall(chest - direction * 0.6f, 0.15f, 10.0f);
+    if (swept) ball.SetDetection(CollisionDetection::Continuous);
     ball.SetVelocity(direction * speed);
     return ball;
   }
@@ -46,6 +47,7 @@ struct HitCase {
   const char* name;
   glm::vec3 direction;  // the ball's travel (the rig faces +z); zero: an explosion in front of the chest
   bool faceUp;          // how it should land
+  bool swept = false;   // the ball uses continuous detection (its impact comes through a speculative contact)
 };
 
 class PuppetKnockDownTest : public PuppetBehaviourTest, public ::testing::WithParamInterface<HitCase> {};
@@ -59,7 +61,7 @@ TEST_P(PuppetKnockDownTest, FallsAndGetsBackUpWithinThreeSeconds) {
     }
     behaviour->Unpin();  // an explosion is no contact: the game unpins with it
   } else {
-    Throw(c.direction);
+    Throw(c.direction, 10.0f, c.swept);
   }
   float hitAt = -1.0f, getUpAt = -1.0f, puppetAt = -1.0f;
   State last = State::Puppet;
@@ -101,6 +103,7 @@ TEST_P(PuppetKnockDownTest, FallsAndGetsBackUpWithinThreeSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Hits, PuppetKnockDownTest,
                          ::testing::Values(HitCase{"BallIntoChest", {0.0f, 0.0f, -1.0f}, true},
+                                           HitCase{"SweptBallIntoChest", {0.0f, 0.0f, -1.0f}, true, true},
                                            HitCase{"BallIntoBack", {0.0f, 0.0f, 1.0f}, false},
                                            HitCase{"BallFromSide", {1.0f, 0.0f, 0.0f}, false},
                                            HitCase{"Explosion", {0.0f, 0.0f, 0.0f}, true}),

@@ -167,6 +167,7 @@ struct PhysicsWorld::Impl {
   bool structureDirty = false;
   std::uint32_t nextSequence = 1;
   float fixedStep = 1.0f / 60.0f;
+  double lastBulletStepSeconds = 0.0;
 
   std::vector<ContactPair> pairs;          // touching after the last step, sorted by key
   std::vector<ContactPair> previousPairs;  // the step before

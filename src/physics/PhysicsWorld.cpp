@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace tumble {
@@ -174,6 +175,8 @@ int PhysicsWorld::BodyCount() const {
 }
 
 void PhysicsWorld::PhysicsStep(float step) { impl->Step(step); }
+
+double PhysicsWorld::LastBulletStepSeconds() const { return impl->lastBulletStepSeconds; }
 
 void PhysicsWorld::SceneUnloading() {
   impl->pairs.clear();
@@ -445,7 +448,9 @@ void PhysicsWorld::Impl::Step(float step) {
   fixedStep = step;
   Flush();
   SyncBeforeStep();
+  const auto started = std::chrono::steady_clock::now();
   world.stepSimulation(step, 0, step);
+  lastBulletStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   WriteBackAfterStep();
   CollectContacts();
   DispatchContacts();

@@ -73,6 +73,9 @@ public:
 
   /// Bodies and static colliders in the world.
   int BodyCount() const;
+  /// Wall-clock seconds Bullet's own step took in the last physics step (for benchmarks: the rest of the
+  /// frame is the cost of the layers above it).
+  double LastBulletStepSeconds() const;
 
   void PhysicsStep(float step) override;
   void SceneUnloading() override;

@@ -51,7 +51,6 @@ void HumanoidRig::OnCreation() {
   if (RigidBody* body = CharacterBody()) {
     for (const Muscle* muscle : puppet->Muscles()) body->IgnoreCollisionWith(muscle->Body());
   }
-  if (PuppetBehaviour* behaviour = Behaviour()) behaviour->SetPuppet(puppet);
 }
 
 void HumanoidRig::OnEnable() {

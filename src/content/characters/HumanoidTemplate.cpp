@@ -40,8 +40,8 @@ Template MakeHumanoidTemplate(const HumanoidLook& look) {
     const HumanoidProportions sized = checked.proportions.Scaled(checked.scale);
 
     SceneObject& behaviourHolder = scene.CreateObject("Behaviour", &root);
-    scene.CreateObject("PuppetBehaviour", &behaviourHolder).AddComponent<PuppetBehaviour>();
-    scene.CreateObject("Puppet", &root).AddComponent<Puppet>();
+    auto& behaviour = scene.CreateObject("PuppetBehaviour", &behaviourHolder).AddComponent<PuppetBehaviour>();
+    behaviour.SetPuppet(&scene.CreateObject("Puppet", &root).AddComponent<Puppet>());
 
     SceneObject& character = scene.CreateObject("Character", &root);
     const float radius = 0.5f * std::fmax(sized.shoulderWidth + sized.armWidth, sized.torsoDepth);

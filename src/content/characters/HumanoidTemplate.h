@@ -21,7 +21,9 @@ inline constexpr std::string_view kHumanoidTemplatePath = "Characters/Humanoid";
 ///       frozen, frictionless: whoever drives it sets its velocity) and below it "Model", the skeleton of
 ///       BuildHumanoidSkeleton scaled by the look, with an Animator playing the humanoid controller.
 /// The root's origin is on the floor between the feet, facing +z. Activating or deactivating it shows or
-/// hides the whole character, bodies included. Proportions other than the defaults get clips and a
+/// hides the whole character, bodies included. The capsule never touches its own muscles; what else meets
+/// the capsule rather than the muscles (props should hit the muscles to knock the puppet over) is the
+/// game's choice of layers. Proportions other than the defaults get clips and a
 /// controller of their own, made here once and kept by the template; the defaults share the process-wide
 /// controller.
 Template MakeHumanoidTemplate(const HumanoidLook& look);

@@ -1,10 +1,9 @@
+#include "content/characters/HumanoidController.h"
 #include "content/characters/HumanoidRig.h"
+#include "content/characters/HumanoidSkeleton.h"
 #include "content/characters/HumanoidTemplate.h"
 
 #include "content/Content.h"
-#include "content/characters/HumanoidController.h"
-#include "content/characters/HumanoidSkeleton.h"
-
 #include "animation/AnimationClip.h"
 #include "animation/AnimationSystem.h"
 #include "animation/Animator.h"

@@ -86,7 +86,6 @@ struct BodyNative {
   btTransform lastGood;                         // pose of the last finite step
   btVector3 velocityBeforeStep{0.0f, 0.0f, 0.0f};  // contacts report the approach, not the solver's result
   btVector3 spinBeforeStep{0.0f, 0.0f, 0.0f};
-  std::vector<Ref<RigidBody>> ignored;          // bodies it does not collide with
 };
 
 /// A joint in the world. Its constraint exists while both bodies are in the world; the world owns it.

@@ -248,6 +248,12 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& body) {
       world.removeConstraint(native->rigid->getConstraintRef(i));
     }
     RemoveObject(*native->rigid, true);
+    // Bullet keeps the ignored bodies by address: a body made later at this one's address must not inherit it.
+    for (const Ref<RigidBody>& other : body.ignored) {
+      if (RigidBody* ignored = other.Get(); ignored != nullptr && ignored->native != nullptr && ignored->native->rigid) {
+        ignored->native->rigid->setIgnoreCollisionCheck(native->rigid.get(), false);
+      }
+    }
   }
   for (auto& collider : colliders) {
     if (collider->body == native) collider->body = nullptr;
@@ -401,7 +407,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
   AddObject(*native.rigid, object.Layer(), true);
   native.rigid->setLinearVelocity(velocity);
   native.rigid->setAngularVelocity(spin);
-  for (const Ref<RigidBody>& other : native.ignored) {
+  for (const Ref<RigidBody>& other : body.ignored) {
     if (RigidBody* ignored = other.Get(); ignored != nullptr && ignored->native != nullptr && ignored->native->rigid) {
       native.rigid->setIgnoreCollisionCheck(ignored->native->rigid.get(), true);
       ignored->native->rigid->setIgnoreCollisionCheck(native.rigid.get(), true);

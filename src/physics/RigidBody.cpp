@@ -237,15 +237,16 @@ void RigidBody::WakeUp() {
 }
 
 void RigidBody::IgnoreCollisionWith(RigidBody& other, bool ignore) {
-  BodyNative* mine = Native();
-  BodyNative* theirs = other.Native();
-  if (mine == nullptr || theirs == nullptr || mine == theirs) return;
-  const auto remember = [ignore](BodyNative& side, RigidBody& body) {
+  if (&other == this) return;
+  const auto remember = [ignore](RigidBody& side, RigidBody& body) {
     std::erase_if(side.ignored, [&body](const Ref<RigidBody>& r) { return r.Get() == &body || !r; });
     if (ignore) side.ignored.emplace_back(body);
   };
-  remember(*mine, other);
-  remember(*theirs, *this);
+  remember(*this, other);
+  remember(other, *this);
+  BodyNative* mine = Native();
+  BodyNative* theirs = other.Native();
+  if (mine == nullptr || theirs == nullptr || mine == theirs) return;
   mine->rigid->setIgnoreCollisionCheck(theirs->rigid.get(), ignore);
   theirs->rigid->setIgnoreCollisionCheck(mine->rigid.get(), ignore);
 }

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace tumble {
 
@@ -96,7 +97,8 @@ public:
   bool IsSleeping() const;
   void Sleep();
   void WakeUp();
-  /// Contacts between this body and `other` are skipped (both ways) while `ignore` is set.
+  /// Contacts between this body and `other` are skipped (both ways) while `ignore` is set; kept while
+  /// either body is out of the world (set before they join, or across deactivation).
   void IgnoreCollisionWith(RigidBody& other, bool ignore = true);
 
 protected:
@@ -120,6 +122,7 @@ private:
   CollisionDetection detection = CollisionDetection::Discrete;
   PhysicsWorld* world = nullptr;  // set while in the world
   BodyNative* native = nullptr;   // owned by the world
+  std::vector<Ref<RigidBody>> ignored;  // bodies it does not collide with
 };
 
 }  // namespace tumble

@@ -82,16 +82,25 @@ void PuppetBehaviour::SetMaxLieTime(float seconds) {
   maxLieTime = seconds;
 }
 
+void PuppetBehaviour::SetPuppet(Puppet* value) {
+  const bool wasListening = listening;
+  if (wasListening) OnDisable();
+  chosen = value;
+  if (wasListening) OnEnable();
+}
+
 void PuppetBehaviour::OnEnable() {
+  listening = true;
   subscribed = Target();
   if (subscribed != nullptr) {
     subscribed->MuscleContact.Subscribe<&PuppetBehaviour::OnMuscleContact>(*this);
   } else {
-    Log::Warning("Puppet: the behaviour on '{}' has no puppet on its object", Object().Name());
+    Log::Warning("Puppet: the behaviour on '{}' has no puppet to balance", Object().Name());
   }
 }
 
 void PuppetBehaviour::OnDisable() {
+  listening = false;
   if (subscribed != nullptr) subscribed->MuscleContact.Unsubscribe<&PuppetBehaviour::OnMuscleContact>(*this);
   subscribed = nullptr;
 }
@@ -161,6 +170,9 @@ bool PuppetBehaviour::Settled(float dt) {
   return stillTime >= kStillTime;
 }
 
-Puppet* PuppetBehaviour::Target() { return GetComponent<Puppet>(); }
+Puppet* PuppetBehaviour::Target() {
+  if (Puppet* set = chosen.Get()) return set;
+  return GetComponent<Puppet>();
+}
 
 }  // namespace tumble

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Ref.h"
 #include "physics/Contact.h"
 
 #include <string>
@@ -22,7 +23,8 @@ enum class PuppetBehaviourState {
 /// ragdoll has settled brings it back to the animation. The get-up moves the animated model's root under
 /// the ragdoll's root muscle (through `Puppet::MoveModel`, so the character follows) and raises
 /// `GetUpStarted` so the character can start its get-up clip on the model. Contacts with static colliders
-/// never knock the puppet over (it stands on them).
+/// never knock the puppet over (it stands on them). It balances the puppet on its own object unless
+/// `SetPuppet` names one elsewhere.
 class PuppetBehaviour : public Component {
 public:
   using State = PuppetBehaviourState;
@@ -32,6 +34,8 @@ public:
   void SetState(State value);
   /// Knocks the puppet over (limp) unless it is already down.
   void Unpin();
+  /// The puppet this balances; null goes back to the one on this object. May change while enabled.
+  void SetPuppet(Puppet* value);
 
   /// N·s: a contact beginning on a muscle knocks the puppet over when the impulse the solver put through it,
   /// or the impulse that stops its closing speed between the muscle's and the other body's masses, exceeds
@@ -77,7 +81,9 @@ private:
   bool faceUp = false;
   float stateTime = 0.0f;
   float stillTime = 0.0f;  // seconds every muscle has been still
+  Ref<Puppet> chosen;       // set by SetPuppet; empty: the puppet on this object
   Puppet* subscribed = nullptr;
+  bool listening = false;   // between OnEnable and OnDisable
 };
 
 }  // namespace tumble

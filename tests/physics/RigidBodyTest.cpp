@@ -200,6 +200,29 @@ TEST_F(RigidBodyTest, MovingADynamicBodysObjectTeleportsItKeepingVelocity) {
   EXPECT_TRUE(physics.Raycast({10.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
 }
 
+TEST_F(RigidBodyTest, IgnoredPairsHoldFromBeforeJoiningAndAcrossDeactivation) {
+  MakeFloor();
+  RigidBody* crate = nullptr;
+  RigidBody* ball = nullptr;
+  {
+    Scene::Build build(GetScene());  // neither body is in the world yet
+    crate = &MakeCrate({0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 5.0f);
+    ball = &MakeBall({0.0f, 1.6f, 0.0f}, 0.2f);
+    ball->IgnoreCollisionWith(*crate);
+  }
+  ball->Object().SetActive(false);
+  Step();
+  ball->Object().SetActive(true);
+  Step(40);
+  EXPECT_LT(ball->Object().Position().y, 0.6f) << "the ball should fall into the crate";
+
+  ball->Object().SetPosition({0.0f, 1.6f, 0.0f});
+  ball->SetVelocity(glm::vec3(0.0f));
+  ball->IgnoreCollisionWith(*crate, false);
+  Step(60);
+  EXPECT_NEAR(ball->Object().Position().y, 1.2f, 0.05f) << "once heard again, it rests on the crate";
+}
+
 TEST_F(RigidBodyTest, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
   struct Case {
     const char* name;

@@ -155,5 +155,26 @@ TEST_F(PuppetBehaviourTest, LyingStillForcesNoEarlyGetUpButTheTimeoutDoes) {
   EXPECT_NEAR(static_cast<float>(frames) * kStep, 0.25f, 1.5f * kStep);
 }
 
+TEST_F(PuppetBehaviourTest, BalancesAPuppetOnAnotherObjectOnceSetAndOnlyThatOne) {
+  behaviour->Destroy();
+  Step();
+  SceneObject& elsewhere = GetScene().CreateObject("Balance");
+  PuppetBehaviour& remote = elsewhere.AddComponent<PuppetBehaviour>();
+  remote.LostBalance.Subscribe<&Recorder::OnLostBalance>(recorder);
+  remote.SetPuppet(puppet);  // while enabled: it starts listening to this puppet's contacts at once
+  Throw({0.0f, 0.0f, -1.0f});
+  for (int frame = 0; frame < 30 && remote.GetState() == State::Puppet; ++frame) Step();
+  EXPECT_EQ(remote.GetState(), State::Unpinned);
+  EXPECT_EQ(recorder.lostBalance, 1);
+  EXPECT_TRUE(puppet->IsLimp());
+
+  remote.SetState(State::Puppet);
+  remote.SetPuppet(nullptr);  // no puppet on its own object: hits on the old one are no longer heard
+  Throw({0.0f, 0.0f, -1.0f});
+  Step(30);
+  EXPECT_EQ(remote.GetState(), State::Puppet);
+  EXPECT_EQ(recorder.lostBalance, 1);
+}
+
 }  // namespace
 }  // namespace tumble::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 namespace tumble {
 
 /// Measures of the toy-like humanoid every puppet is built from, in metres. The defaults make a character
@@ -31,6 +33,19 @@ struct HumanoidProportions {
   float NeckHeight() const { return PelvisHeight() + waistHeight + spineLength + neckLength; }
   /// Top of the head above the floor when standing.
   float Height() const { return NeckHeight() + 2.0f * headRadius; }
+
+  /// Every length times `factor` (positive): the same character larger or smaller.
+  HumanoidProportions Scaled(float factor) const {
+    HumanoidProportions p = *this;
+    for (float* length : {&p.headRadius, &p.neckLength, &p.spineLength, &p.waistHeight, &p.torsoWidth,
+                          &p.torsoDepth, &p.shoulderWidth, &p.shoulderDrop, &p.upperArmLength, &p.lowerArmLength,
+                          &p.armWidth, &p.hipWidth, &p.hipDrop, &p.upperLegLength, &p.lowerLegLength, &p.legWidth}) {
+      *length *= factor;
+    }
+    return p;
+  }
+
+  bool operator==(const HumanoidProportions&) const = default;
 };
 
 }  // namespace tumble

@@ -1,0 +1,92 @@
+#include "content/characters/HumanoidRig.h"
+
+#include "content/characters/HumanoidMuscles.h"
+
+#include "animation/Animator.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "physics/RigidBody.h"
+#include "puppet/Puppet.h"
+#include "puppet/PuppetBehaviour.h"
+
+namespace tumble {
+
+PuppetBehaviour* HumanoidRig::Behaviour() const {
+  const SceneObject* holder = Object().Child(0);
+  const SceneObject* behaviourObject = holder != nullptr ? holder->Child(0) : nullptr;
+  return behaviourObject != nullptr ? behaviourObject->GetComponent<PuppetBehaviour>() : nullptr;
+}
+
+Puppet* HumanoidRig::GetPuppet() const {
+  const SceneObject* holder = Object().Child(1);
+  return holder != nullptr ? holder->GetComponent<Puppet>() : nullptr;
+}
+
+SceneObject* HumanoidRig::Character() const { return Object().Child(2); }
+
+RigidBody* HumanoidRig::CharacterBody() const {
+  const SceneObject* character = Character();
+  return character != nullptr ? character->GetComponent<RigidBody>() : nullptr;
+}
+
+SceneObject* HumanoidRig::Model() const {
+  const SceneObject* character = Character();
+  return character != nullptr ? character->FindChild("Model") : nullptr;
+}
+
+Animator* HumanoidRig::ModelAnimator() const {
+  const SceneObject* model = Model();
+  return model != nullptr ? model->GetComponent<Animator>() : nullptr;
+}
+
+void HumanoidRig::OnCreation() {
+  Puppet* puppet = GetPuppet();
+  SceneObject* model = Model();
+  if (puppet == nullptr || model == nullptr) {
+    Log::Error("Humanoid: '{}' is not laid out as a humanoid rig", Object().Name());
+    return;
+  }
+  std::vector<MuscleDescription> muscles = HumanoidMuscles(proportions);
+  if (!BindHumanoidMuscles(muscles, *model) || !puppet->Build(muscles, *model)) return;
+  if (RigidBody* body = CharacterBody()) {
+    for (const Muscle* muscle : puppet->Muscles()) body->IgnoreCollisionWith(muscle->Body());
+  }
+}
+
+void HumanoidRig::OnEnable() {
+  listenedBehaviour = Behaviour();
+  listenedPuppet = GetPuppet();
+  if (PuppetBehaviour* behaviour = listenedBehaviour.Get()) {
+    behaviour->GetUpStarted.Subscribe<&HumanoidRig::OnGetUpStarted>(*this);
+  }
+  if (Puppet* puppet = listenedPuppet.Get()) puppet->Teleported.Subscribe<&HumanoidRig::OnTeleported>(*this);
+}
+
+void HumanoidRig::OnDisable() {
+  if (PuppetBehaviour* behaviour = listenedBehaviour.Get()) {
+    behaviour->GetUpStarted.Unsubscribe<&HumanoidRig::OnGetUpStarted>(*this);
+  }
+  if (Puppet* puppet = listenedPuppet.Get()) puppet->Teleported.Unsubscribe<&HumanoidRig::OnTeleported>(*this);
+  listenedBehaviour.Reset();
+  listenedPuppet.Reset();
+}
+
+void HumanoidRig::OnGetUpStarted(bool faceUp) {
+  if (Animator* animator = ModelAnimator()) animator->Play(faceUp ? "GetUpBack" : "GetUpFront");
+}
+
+void HumanoidRig::OnTeleported() {
+  SceneObject* character = Character();
+  SceneObject* model = Model();
+  if (character == nullptr || model == nullptr) return;
+  const glm::vec3 position = model->Position();
+  const glm::quat rotation = model->Rotation();
+  character->SetPose(position, rotation);
+  model->SetLocalPose(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (RigidBody* body = CharacterBody()) {
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+  }
+}
+
+}  // namespace tumble

@@ -77,7 +77,7 @@ void InstallBulletHooks() {
 
 enum class Kind { Sphere, Box, Capsule };
 
-struct BodySpec {
+struct BodyPlan {
   Kind kind = Kind::Sphere;
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -101,24 +101,24 @@ float Jitter(std::uint32_t index, std::uint32_t salt) {
   return static_cast<float>(x & 0xFFFFFFu) / static_cast<float>(0xFFFFFFu) * 2.0f - 1.0f;
 }
 
-std::vector<BodySpec> MakeScene(int count) {
+std::vector<BodyPlan> MakeScene(int count) {
   const int perLayer = (count + kLayers - 1) / kLayers;
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(perLayer))));
-  std::vector<BodySpec> specs(static_cast<std::size_t>(count));
+  std::vector<BodyPlan> plans(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const auto index = static_cast<std::uint32_t>(i);
     const int layer = i / perLayer;
     const int cell = i % perLayer;
-    BodySpec& spec = specs[static_cast<std::size_t>(i)];
-    spec.kind = static_cast<Kind>(i % 3);
-    spec.mass = spec.kind == Kind::Sphere ? 1.0f : spec.kind == Kind::Box ? 1.5f : 1.2f;
-    spec.position = {(static_cast<float>(cell % side) - 0.5f * static_cast<float>(side)) * kSpacing + 0.15f * Jitter(index, 1),
+    BodyPlan& plan = plans[static_cast<std::size_t>(i)];
+    plan.kind = static_cast<Kind>(i % 3);
+    plan.mass = plan.kind == Kind::Sphere ? 1.0f : plan.kind == Kind::Box ? 1.5f : 1.2f;
+    plan.position = {(static_cast<float>(cell % side) - 0.5f * static_cast<float>(side)) * kSpacing + 0.15f * Jitter(index, 1),
                      1.0f + static_cast<float>(layer) * kSpacing + 0.1f * Jitter(index, 2),
                      (static_cast<float>(cell / side) - 0.5f * static_cast<float>(side)) * kSpacing + 0.15f * Jitter(index, 3)};
     const glm::vec3 axis = glm::normalize(glm::vec3(Jitter(index, 4), Jitter(index, 5), Jitter(index, 6)) + glm::vec3(0.0f, 0.0f, 0.01f));
-    spec.rotation = glm::angleAxis(0.3f * Jitter(index, 7), axis);
+    plan.rotation = glm::angleAxis(0.3f * Jitter(index, 7), axis);
   }
-  return specs;
+  return plans;
 }
 
 /// Bullet's linear damping for a drag per second, as our layer converts it.
@@ -137,16 +137,16 @@ struct StepCounter : EngineSystem {
 
 struct OurScene {
   explicit OurScene(int count) {
-    const std::vector<BodySpec> specs = MakeScene(count);
-    engine.RegisterScene("Bench", [this, &specs](Scene& scene) {
+    const std::vector<BodyPlan> plans = MakeScene(count);
+    engine.RegisterScene("Bench", [this, &plans](Scene& scene) {
       SceneObject& floor = scene.CreateObject("Floor");
       floor.SetLocalPosition({0.0f, -0.5f * kFloorSize.y, 0.0f});
       floor.AddComponent<BoxCollider>().SetSize(kFloorSize);
-      bodies.reserve(specs.size());
-      for (const BodySpec& spec : specs) {
+      bodies.reserve(plans.size());
+      for (const BodyPlan& plan : plans) {
         SceneObject& object = scene.CreateObject("Body");
-        object.SetLocalPose(spec.position, spec.rotation);
-        switch (spec.kind) {
+        object.SetLocalPose(plan.position, plan.rotation);
+        switch (plan.kind) {
           case Kind::Sphere: object.AddComponent<SphereCollider>().SetRadius(kSphereRadius); break;
           case Kind::Box: object.AddComponent<BoxCollider>().SetSize(kBoxSize); break;
           case Kind::Capsule: {
@@ -158,7 +158,7 @@ struct OurScene {
           }
         }
         auto& body = object.AddComponent<RigidBody>();
-        body.SetMass(spec.mass);
+        body.SetMass(plan.mass);
         body.SetAngularDrag(kAngularDrag);
         bodies.push_back(&body);
       }
@@ -205,25 +205,25 @@ struct RawScene {
     floor->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(floor.get());
 
-    const std::vector<BodySpec> specs = MakeScene(count);
-    shapes.reserve(specs.size());
-    bodies.reserve(specs.size());
-    for (const BodySpec& spec : specs) {
+    const std::vector<BodyPlan> plans = MakeScene(count);
+    shapes.reserve(plans.size());
+    bodies.reserve(plans.size());
+    for (const BodyPlan& plan : plans) {
       std::unique_ptr<btCollisionShape> shape;
-      switch (spec.kind) {
+      switch (plan.kind) {
         case Kind::Sphere: shape = std::make_unique<btSphereShape>(kSphereRadius); break;
         case Kind::Box: shape = std::make_unique<btBoxShape>(btVector3(0.5f * kBoxSize.x, 0.5f * kBoxSize.y, 0.5f * kBoxSize.z)); break;
         case Kind::Capsule: shape = std::make_unique<btCapsuleShapeX>(kCapsuleRadius, kCapsuleHeight - 2.0f * kCapsuleRadius); break;
       }
       btVector3 inertia(0.0f, 0.0f, 0.0f);
-      shape->calculateLocalInertia(spec.mass, inertia);
-      btRigidBody::btRigidBodyConstructionInfo info(spec.mass, nullptr, shape.get(), inertia);
+      shape->calculateLocalInertia(plan.mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(plan.mass, nullptr, shape.get(), inertia);
       info.m_friction = std::sqrt(kFriction);
       info.m_linearDamping = 0.0f;
       info.m_angularDamping = BulletDamping(kAngularDrag);
       auto body = std::make_unique<btRigidBody>(info);
-      const glm::quat& q = spec.rotation;
-      body->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(spec.position.x, spec.position.y, spec.position.z)));
+      const glm::quat& q = plan.rotation;
+      body->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(plan.position.x, plan.position.y, plan.position.z)));
       body->setInterpolationWorldTransform(body->getWorldTransform());
       world.addRigidBody(body.get());
       shapes.push_back(std::move(shape));

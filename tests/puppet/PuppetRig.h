@@ -1,6 +1,7 @@
 #pragma once
 
 #include "physics/PhysicsFixture.h"
+#include "puppet/MusclesSane.h"
 
 #include "puppet/Puppet.h"
 #include "puppet/PuppetBehaviour.h"
@@ -113,18 +114,7 @@ protected:
   /// Degrees between the chest's up and the world's.
   float Tilt() { return Angle(M("Chest").Object().Up(), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
-  /// Every muscle finite and with its centre above the floor.
-  bool Sane() const {
-    for (const Muscle* muscle : puppet->Muscles()) {
-      const glm::vec3 p = muscle->Object().Position();
-      const glm::vec3 v = muscle->Body().Velocity();
-      if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z) || p.y < 0.0f) {
-        ADD_FAILURE() << muscle->Object().Name() << " at " << p.x << ", " << p.y << ", " << p.z;
-        return false;
-      }
-    }
-    return true;
-  }
+  bool Sane() const { return MusclesSane(*puppet); }
 
   bool Upright() {
     return M("Pelvis").Object().Position().y > 0.9f * kPelvisHeight &&

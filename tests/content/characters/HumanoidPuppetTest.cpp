@@ -9,6 +9,7 @@
 #include "animation/Animator.h"
 #include "animation/RootMotionReceiver.h"
 #include "engine/Engine.h"
+#include "puppet/MusclesSane.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
 #include "physics/BoxCollider.h"
@@ -84,18 +85,7 @@ protected:
     return M("Pelvis").Object().Position().y > 0.9f * p.PelvisHeight() &&
            M("Head").Object().Position().y > 0.9f * (p.NeckHeight() + p.headRadius) && Tilt() < 15.0f;
   }
-  /// Every muscle finite, and none of its shape's centre below the floor.
-  bool Sane() const {
-    for (const Muscle* muscle : GetPuppet().Muscles()) {
-      const glm::vec3 p = muscle->Object().Position();
-      const glm::vec3 v = muscle->Body().Velocity();
-      if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z) || p.y < 0.0f) {
-        ADD_FAILURE() << muscle->Object().Name() << " at " << p.x << ", " << p.y << ", " << p.z;
-        return false;
-      }
-    }
-    return true;
-  }
+  bool Sane() const { return MusclesSane(GetPuppet()); }
 
   Engine engine{EngineOptions{.seed = 7}};
   AnimationSystem animation{engine};

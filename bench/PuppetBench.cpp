@@ -1,7 +1,7 @@
 // The whole character stack (animation, puppets, physics, engine) for crowds of humanoids walking in
 // circles, beside the time Bullet's own step takes for the same bodies. Counters: "bullet_us" (Bullet's
-// step per frame), "stack/bullet" (the frame over Bullet's step) and "allocs/frame" (heap allocations per
-// steady frame; the goal is 0).
+// step per frame), "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per
+// steady frame; the goal is 0) and "standing" (the share of puppets on their feet at the end).
 
 #include "AllocationCounter.h"
 
@@ -14,6 +14,7 @@
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
+#include "puppet/PuppetBehaviour.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +80,13 @@ void BM_WalkingCrowd(benchmark::State& state) {
   }
   const double stackSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const auto frames = static_cast<double>(state.iterations());
+  int standing = 0;
+  for (SceneObject* root : engine.GetScene().Roots()) {
+    if (const auto* parts = root->GetComponent<HumanoidRig>()) {
+      standing += parts->Behaviour()->GetState() == PuppetBehaviourState::Puppet ? 1 : 0;
+    }
+  }
+  state.counters["standing"] = static_cast<double>(standing) / count;
   state.counters["stack/bullet"] = bulletSeconds > 0.0 ? stackSeconds / bulletSeconds : 0.0;
   state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
   state.counters["bullet_us"] = bulletSeconds / frames * 1e6;

@@ -170,7 +170,7 @@ bool PuppetBehaviour::Settled(float dt) {
   return stillTime >= kStillTime;
 }
 
-Puppet* PuppetBehaviour::Target() {
+Puppet* PuppetBehaviour::Target() const {
   if (Puppet* set = chosen.Get()) return set;
   return GetComponent<Puppet>();
 }

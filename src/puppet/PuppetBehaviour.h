@@ -36,6 +36,8 @@ public:
   void Unpin();
   /// The puppet this balances; null goes back to the one on this object. May change while enabled.
   void SetPuppet(Puppet* value);
+  /// The puppet named by SetPuppet, else the one on this object; nullptr when neither exists.
+  Puppet* Target() const;
 
   /// N·s: a contact beginning on a muscle knocks the puppet over when the impulse the solver put through it,
   /// or the impulse that stops its closing speed between the muscle's and the other body's masses, exceeds
@@ -71,7 +73,6 @@ private:
   void OnMuscleContact(Muscle& muscle, const Contact& contact);
   void StartGetUp();
   bool Settled(float dt);
-  Puppet* Target();
 
   State state = State::Puppet;
   float collisionResistance = 10.0f;

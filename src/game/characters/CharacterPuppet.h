@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/characters/CharacterThirdPerson.h"
+
+#include "engine/Ref.h"
+
+namespace tumble {
+
+class PuppetBehaviour;
+
+/// The character every template uses: a third-person character whose root motion only counts while its
+/// puppet stands pinned to the animation. Its object is a child of the rig root, whose hierarchy holds the
+/// puppet behaviour.
+class CharacterPuppet : public CharacterThirdPerson {
+public:
+  /// While the puppet is not in `Puppet`, zeroes the control source's move and drops the root motion.
+  void Move(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) override;
+  /// The puppet behaviour found on first activation, or nullptr.
+  PuppetBehaviour* puppet() const;
+
+protected:
+  /// Finds the first puppet behaviour under the rig root (this object's parent, or this object at the top).
+  void OnFirstActivation() override;
+
+private:
+  Ref<PuppetBehaviour> puppetBehaviour;
+};
+
+}  // namespace tumble

@@ -74,14 +74,19 @@ Routine ActionBase::ActionRoutine() {
 }
 
 void ActionBase::ApplyClipOverride() {
+  if (!actionClip) {
+    Log::Warning("Action on '{}' was given no clip; its animator stays as it is", Object().Name());
+    return;
+  }
   Animator* target = animator.Get();
   if (target == nullptr || target->Controller() == nullptr) {
     Log::Warning("Action on '{}' has no animator controller to play its clip in", Object().Name());
     return;
   }
-  const AnimatorController& current = *target->Controller();
-  target->SetController(current.MakeOverride(fmt::format("{} ({})", current.Name(), actionClip->Name()),
-                                             {{clipToReplace, actionClip}}));
+  if (target->Controller() != installed) wrapped = target->Controller();
+  installed = wrapped->MakeOverride(fmt::format("{} ({})", wrapped->Name(), actionClip->Name()),
+                                    {{clipToReplace, actionClip}});
+  target->SetController(installed);
 }
 
 }  // namespace tumble

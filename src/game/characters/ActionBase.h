@@ -11,6 +11,7 @@ namespace tumble {
 
 class AnimationClip;
 class Animator;
+class AnimatorController;
 class CharacterThirdPerson;
 class PuppetBehaviour;
 
@@ -65,6 +66,10 @@ private:
   float valueBack = 0.0f;
   float pinWeightBack = 1.0f;
   bool created = false;
+  // Overrides match the original clip names and never chain, so a new clip wraps the controller under the
+  // override this action installed, as long as that override is still the current one.
+  std::shared_ptr<const AnimatorController> wrapped;
+  std::shared_ptr<const AnimatorController> installed;
 };
 
 }  // namespace tumble

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "physics/Contact.h"
+
+namespace tumble {
+
+class CharacterThirdPerson;
+
+/// Remembers the last character whose puppet touched this object (the soccer ball): a solid contact with a
+/// muscle of an object tagged "Player" is credited to the muscle's character, found by walking the muscles
+/// toward the root muscle (at most five steps) and taking the rig root's child 2.
+class RememberPlayers : public Component, public ContactListener {
+public:
+  /// The last credited character; none until one touched. Never cleared.
+  CharacterThirdPerson* LastTouched() const { return lastTouched.Get(); }
+
+  void OnContactBegin(const Contact& contact) override;
+
+private:
+  Ref<CharacterThirdPerson> lastTouched;
+};
+
+}  // namespace tumble

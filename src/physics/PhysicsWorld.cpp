@@ -110,8 +110,14 @@ PhysicsWorld::PhysicsWorld(Engine& owner) : engine(owner), impl(std::make_unique
 PhysicsWorld::~PhysicsWorld() {
   engine.RemoveSystem(*this);
   // Components that outlive the world (the engine tears the scene down later) must not reach it.
-  for (auto& body : impl->bodies) body->body->world = nullptr, body->body->native = nullptr;
-  for (auto& collider : impl->colliders) collider->collider->world = nullptr, collider->collider->native = nullptr;
+  for (auto& body : impl->bodies) {
+    body->body->world = nullptr;
+    body->body->native = nullptr;
+  }
+  for (auto& collider : impl->colliders) {
+    collider->collider->world = nullptr;
+    collider->collider->native = nullptr;
+  }
   impl->pairs.clear();
   impl->previousPairs.clear();
 }
@@ -142,11 +148,9 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
   set(a, b);
   set(b, a);
   // Pairs already found by the broadphase are not filtered again: drop those of the two layers.
-  btOverlappingPairCache* cache = impl->world.getPairCache();
   if (!collide) {
     struct Remove : btOverlapCallback {
       int a, b;
-      btDispatcher* dispatcher;
       bool processOverlap(btBroadphasePair& pair) override {
         const int la = LayerOfProxy(pair.m_pProxy0), lb = LayerOfProxy(pair.m_pProxy1);
         return (la == a && lb == b) || (la == b && lb == a);
@@ -154,8 +158,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     } remove;
     remove.a = a;
     remove.b = b;
-    remove.dispatcher = &impl->dispatcher;
-    cache->processAllOverlappingPairs(&remove, &impl->dispatcher);
+    impl->world.getPairCache()->processAllOverlappingPairs(&remove, &impl->dispatcher);
   }
 }
 
@@ -352,9 +355,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
   btCollisionShape* shape = nullptr;
   native.compound.reset();
   native.empty.reset();
-  const auto nativeOf = [this](const Collider* collider) -> ColliderNative* { return collider->native; };
   if (native.parts.size() == 1 && &native.parts[0]->Object() == &object && native.parts[0]->Center() == glm::vec3(0.0f)) {
-    shape = nativeOf(native.parts[0])->shape.get();
+    shape = native.parts[0]->native->shape.get();
   } else if (!native.parts.empty()) {
     native.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(native.parts.size()));
     const glm::quat inverse = glm::inverse(rotation);
@@ -363,7 +365,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
       const glm::quat partRotation = partObject.Rotation();
       const glm::vec3 centre = partObject.Position() + partRotation * (part->Center() * partObject.LossyScale());
       native.compound->addChildShape(ToBullet(inverse * (centre - position), inverse * partRotation),
-                                     nativeOf(part)->shape.get());
+                                     part->native->shape.get());
     }
     shape = native.compound.get();
   } else {

@@ -33,7 +33,7 @@ std::shared_ptr<AnimatorController> BuildHumanoidController(const HumanoidClips&
   c.AddFloat("Turn");
   c.AddBool("OnGround", true);
   c.AddBool("IsStrafing");
-  c.AddTrigger("DoubleJump");
+  c.AddBool("DoubleJump");
   c.AddTrigger("Action");
 
   c.AddState("Grounded Directional", GroundTree(clips, "Turn", "TurnLeft", "TurnRight"));
@@ -60,8 +60,8 @@ std::shared_ptr<AnimatorController> BuildHumanoidController(const HumanoidClips&
   c.AddTransition("Action", "Airborne", kAirFade).IsFalse("OnGround");
   c.AddTransition("Action", "Grounded Directional", kGroundFade).ExitTime(0.9f);
 
-  c.AddTransition("Airborne", "DoubleJump", kActionFade).Trigger("DoubleJump");
-  c.AddTransition("Fall", "DoubleJump", kActionFade).Trigger("DoubleJump");
+  c.AddTransition("Airborne", "DoubleJump", kActionFade).IsTrue("DoubleJump");
+  c.AddTransition("Fall", "DoubleJump", kActionFade).IsTrue("DoubleJump");
   for (const char* air : {"Airborne", "DoubleJump", "Fall"}) {
     c.AddTransition(air, "Land", kAirFade).IsTrue("OnGround");
   }

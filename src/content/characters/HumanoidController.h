@@ -10,7 +10,8 @@ class AnimatorController;
 
 /// The humanoid's animator controller, the contract the game's character driver relies on:
 ///   floats "Forward" (0 idle, 0.5 walk, 1 run), "Right" (-1 strafe left .. 1 strafe right), "Turn" (-1 turn
-///   left .. 1 turn right); bools "OnGround" (default true), "IsStrafing"; triggers "DoubleJump", "Action".
+///   left .. 1 turn right); bools "OnGround" (default true), "IsStrafing", "DoubleJump" (true for the frame
+///   an air jump starts); trigger "Action".
 ///   States: "Grounded Directional" (default; Turn x Forward), "Grounded Strafe" (Right x Forward),
 ///   "Airborne" (the jump), "DoubleJump", "Fall", "Land", "Action" (plays "Esc_Slide_All", so an override of
 ///   that clip name changes the action), and "Victory", "Defeat", "CustomAction", "GetUpFront",

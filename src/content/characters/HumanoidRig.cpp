@@ -2,6 +2,8 @@
 
 #include "content/characters/HumanoidMuscles.h"
 
+#include "game/characters/CharacterAnimationBase.h"
+
 #include "animation/Animator.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -83,6 +85,7 @@ void HumanoidRig::OnTeleported() {
   const glm::quat rotation = model->Rotation();
   character->SetPose(position, rotation);
   model->SetLocalPose(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (CharacterAnimationBase* driver = model->GetComponent<CharacterAnimationBase>()) driver->ResetFollow();
   if (RigidBody* body = CharacterBody()) {
     body->SetVelocity(glm::vec3(0.0f));
     body->SetAngularVelocity(glm::vec3(0.0f));

@@ -5,6 +5,12 @@
 #include "content/characters/HumanoidRig.h"
 #include "content/characters/HumanoidSkeleton.h"
 
+#include "game/characters/ActionBase.h"
+#include "game/characters/CharacterAnimationThirdPerson.h"
+#include "game/characters/CharacterPuppet.h"
+#include "game/characters/UserControlIdle.h"
+#include "game/match/Constants.h"
+
 #include "animation/Animator.h"
 #include "animation/AnimatorController.h"
 #include "engine/Log.h"
@@ -41,9 +47,12 @@ Template MakeHumanoidTemplate(const HumanoidLook& look) {
 
     SceneObject& behaviourHolder = scene.CreateObject("Behaviour", &root);
     auto& behaviour = scene.CreateObject("PuppetBehaviour", &behaviourHolder).AddComponent<PuppetBehaviour>();
-    behaviour.SetPuppet(&scene.CreateObject("Puppet", &root).AddComponent<Puppet>());
+    SceneObject& puppetObject = scene.CreateObject("Puppet", &root);
+    puppetObject.SetLayer(Constants::LayerRagdoll);  // the muscles take the puppet's layer
+    behaviour.SetPuppet(&puppetObject.AddComponent<Puppet>());
 
     SceneObject& character = scene.CreateObject("Character", &root);
+    character.SetLayer(Constants::LayerAnimation);
     const float radius = 0.5f * std::fmax(sized.shoulderWidth + sized.armWidth, sized.torsoDepth);
     const float height = sized.Height();
     auto& capsule = character.AddComponent<CapsuleCollider>();
@@ -61,7 +70,18 @@ Template MakeHumanoidTemplate(const HumanoidLook& look) {
     SceneObject& model = scene.CreateObject("Model", &character);
     model.SetLocalScale(glm::vec3(checked.scale));
     BuildHumanoidSkeleton(model, checked.proportions);
-    model.AddComponent<Animator>(controller);
+    auto& animator = model.AddComponent<Animator>(controller);
+
+    character.AddComponent<UserControlIdle>();
+    auto& controller3p = character.AddComponent<CharacterPuppet>();
+    controller3p.groundLayers = kHumanoidGroundLayers;
+    auto& driver = model.AddComponent<CharacterAnimationThirdPerson>();
+    driver.characterController = &controller3p;
+    controller3p.characterAnimation = &driver;
+    auto& action = character.AddComponent<ActionBase>();
+    action.Character = &controller3p;
+    action.Puppet = &behaviour;
+    action.SetAnimator(&animator);
 
     // Last, so that on creation the bodies above are already in the world.
     root.AddComponent<HumanoidRig>().SetProportions(sized);

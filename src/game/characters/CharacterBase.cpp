@@ -1,6 +1,11 @@
 #include "game/characters/CharacterBase.h"
 
 #include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/RigidBody.h"
+
+#include <glm/geometric.hpp>
 
 namespace tumble {
 
@@ -18,6 +23,29 @@ RaycastHit CharacterBase::GetSpherecastHit() const {
     return found;
   }
   return hit;
+}
+
+RigidBody* CharacterBase::Body() const { return r.Get(); }
+
+void CharacterBase::OnFirstActivation() {
+  capsule = GetComponent<CapsuleCollider>();
+  r = GetComponent<RigidBody>();
+  if (const CapsuleCollider* shape = capsule.Get()) {
+    originalHeight = shape->Height();
+    originalCenter = shape->Center();
+  }
+  if (RigidBody* body = r.Get()) body->SetConstraints(Freeze::Rotation);
+}
+
+glm::vec3 CharacterBase::GetGravity() const {
+  const PhysicsWorld* world = PhysicsWorld::Of(GetEngine());
+  const glm::vec3 worldGravity = world != nullptr ? world->Gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
+  const SceneObject* target = gravityTarget.Get();
+  if (target == nullptr) return worldGravity;
+  const glm::vec3 toward = target->Position() - Object().Position();
+  const float distance = glm::length(toward);
+  if (distance < 1e-5f) return worldGravity;
+  return toward / distance * glm::length(worldGravity);
 }
 
 }  // namespace tumble

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "physics/PhysicsMaterial.h"
 #include "physics/PhysicsWorld.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -10,11 +12,15 @@
 
 namespace tumble {
 
-/// The root of every character controller: receives the root motion of its animated model and probes the
-/// ground below it. The body handling and locomotion that build on this arrive with the character's
-/// movement.
+class CapsuleCollider;
+class RigidBody;
+
+/// The root of every character controller: owns the capsule body's set-up, receives the root motion of
+/// its animated model and probes the ground below it.
 class CharacterBase : public Component {
 public:
+  /// When set, gravity points at this object instead of along the world's gravity.
+  Ref<SceneObject> gravityTarget;
   /// Metres above and below the character's position that the ground probe covers.
   float airborneThreshold = 0.6f;
   /// Metres: radius of the sphere the ground probe sweeps.
@@ -30,6 +36,29 @@ public:
   /// that distance against `groundLayers`. Without a hit (or without a physics world) the result has no
   /// collider, point = position − up × `airborneThreshold` and normal = up.
   virtual RaycastHit GetSpherecastHit() const;
+
+  /// The capsule body; nullptr before first activation or on an object without one.
+  RigidBody* Body() const;
+
+protected:
+  /// Takes the capsule and the body of this object, remembers the capsule's rest height and centre, makes
+  /// the two friction materials and freezes the body's rotation (the character turns it itself).
+  void OnFirstActivation() override;
+
+  /// m/s²: toward `gravityTarget` at the world gravity's strength when set, else the world gravity.
+  glm::vec3 GetGravity() const;
+
+  Ref<RigidBody> r;
+  Ref<CapsuleCollider> capsule;
+  float originalHeight = 0.0f;
+  glm::vec3 originalCenter{0.0f};
+  /// Moving: slides along walls and floors without sticking.
+  PhysicsMaterial zeroFrictionMaterial{.friction = 0.0f,
+                                       .bounciness = 0.0f,
+                                       .frictionCombine = CombineMode::Minimum,
+                                       .bounceCombine = CombineMode::Minimum};
+  /// Standing: holds the character on slopes.
+  PhysicsMaterial highFrictionMaterial;
 };
 
 }  // namespace tumble

@@ -3,26 +3,42 @@
 #include "game/characters/UserControlThirdPerson.h"
 
 #include "engine/Log.h"
+#include "physics/RigidBody.h"
 #include "puppet/PuppetBehaviour.h"
 
 namespace tumble {
 
 PuppetBehaviour* CharacterPuppet::puppet() const { return puppetBehaviour.Get(); }
 
-void CharacterPuppet::Move(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) {
+bool CharacterPuppet::Standing() const {
   const PuppetBehaviour* behaviour = puppetBehaviour.Get();
-  if (behaviour != nullptr && behaviour->GetState() != PuppetBehaviour::State::Puppet) {
+  return behaviour == nullptr || behaviour->GetState() == PuppetBehaviour::State::Puppet;
+}
+
+void CharacterPuppet::Move(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) {
+  if (!Standing()) {
     if (UserControlThirdPerson* source = userControl()) source->state.move = glm::vec3(0.0f);
     return;
   }
   CharacterThirdPerson::Move(deltaPosition, deltaRotation);
 }
 
+void CharacterPuppet::Rotate() {
+  if (Standing()) {
+    CharacterThirdPerson::Rotate();
+    return;
+  }
+  RotateUpAwayFromGravityTarget();
+}
+
+bool CharacterPuppet::Jump() { return Standing() && CharacterThirdPerson::Jump(); }
+
 void CharacterPuppet::OnFirstActivation() {
   CharacterThirdPerson::OnFirstActivation();
   const SceneObject* rigRoot = Object().Parent() != nullptr ? Object().Parent() : &Object();
   puppetBehaviour = rigRoot->GetComponentInChildren<PuppetBehaviour>();
   if (!puppetBehaviour) Log::Warning("Character '{}' found no puppet behaviour under its rig", Object().Name());
+  if (RigidBody* body = Body()) body->SetUseGravity(true);
 }
 
 }  // namespace tumble

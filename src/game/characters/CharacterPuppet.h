@@ -8,9 +8,9 @@ namespace tumble {
 
 class PuppetBehaviour;
 
-/// The character every template uses: a third-person character whose root motion only counts while its
-/// puppet stands pinned to the animation. Its object is a child of the rig root, whose hierarchy holds the
-/// puppet behaviour.
+/// The character every template uses: a third-person character that moves, turns and jumps only while its
+/// puppet stands pinned to the animation, so a knocked-down character stays where it fell until it is up
+/// again. Its object is a child of the rig root, whose hierarchy holds the puppet behaviour.
 class CharacterPuppet : public CharacterThirdPerson {
 public:
   /// While the puppet is not in `Puppet`, zeroes the control source's move and drops the root motion.
@@ -19,10 +19,17 @@ public:
   PuppetBehaviour* puppet() const;
 
 protected:
-  /// Finds the first puppet behaviour under the rig root (this object's parent, or this object at the top).
+  /// Finds the first puppet behaviour under the rig root (this object's parent, or this object at the top)
+  /// and turns the body's gravity on.
   void OnFirstActivation() override;
+  /// Turns as usual while the puppet stands; otherwise only keeps up pointing away from `gravityTarget`.
+  void Rotate() override;
+  /// No jump unless the puppet stands.
+  bool Jump() override;
 
 private:
+  bool Standing() const;
+
   Ref<PuppetBehaviour> puppetBehaviour;
 };
 

@@ -22,7 +22,7 @@ TEST(HumanoidControllerTest, HasEveryNameTheGameDrives) {
     const char* name;
     Type type;
   } parameters[] = {{"Forward", Type::Float}, {"Right", Type::Float},      {"Turn", Type::Float},
-                    {"OnGround", Type::Bool}, {"IsStrafing", Type::Bool},  {"DoubleJump", Type::Trigger},
+                    {"OnGround", Type::Bool}, {"IsStrafing", Type::Bool},  {"DoubleJump", Type::Bool},
                     {"Action", Type::Trigger}};
   for (const auto& p : parameters) {
     SCOPED_TRACE(p.name);
@@ -140,8 +140,11 @@ TEST_F(HumanoidAnimatorTest, LeavingTheGroundJumpsFallsAndLands) {
   animator->SetBool("OnGround", false);
   Step(10);
   EXPECT_EQ(animator->CurrentStateName(), "Airborne");
-  animator->SetTrigger("DoubleJump");
-  Step(10);
+  // The character's driver holds "DoubleJump" for the one frame in which the air jump starts.
+  animator->SetBool("DoubleJump", true);
+  Step(1);
+  animator->SetBool("DoubleJump", false);
+  Step(9);
   EXPECT_EQ(animator->CurrentStateName(), "DoubleJump");
   Step(60);
   EXPECT_EQ(animator->CurrentStateName(), "Fall");

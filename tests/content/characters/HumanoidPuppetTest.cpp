@@ -4,10 +4,11 @@
 #include "content/characters/HumanoidTemplate.h"
 
 #include "content/Content.h"
+#include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/UserControlThirdPerson.h"
 #include "animation/AnimationClip.h"
 #include "animation/AnimationSystem.h"
 #include "animation/Animator.h"
-#include "animation/RootMotionReceiver.h"
 #include "engine/Engine.h"
 #include "puppet/MusclesSane.h"
 #include "engine/Math.h"
@@ -34,16 +35,13 @@ namespace {
 
 using BehaviourState = PuppetBehaviourState;
 
-/// Stands in for the game's locomotion: the model's root motion becomes the capsule's horizontal velocity.
-class RootMotionToBody : public Component, public RootMotionReceiver {
+/// Holds one move request, as a player holding the stick still would.
+class HeldMove : public UserControlThirdPerson {
 public:
-  void OnAnimatorMove(const glm::vec3& deltaPosition, const glm::quat&) override {
-    RigidBody* body = Object().Parent()->GetComponent<RigidBody>();
-    const float dt = GetTime().DeltaTime();
-    if (body == nullptr || dt <= 0.0f) return;
-    const glm::vec3 v = body->Velocity();
-    body->SetVelocity({deltaPosition.x / dt, v.y, deltaPosition.z / dt});
-  }
+  glm::vec3 move{0.0f};
+
+protected:
+  void OnFrameTick() override { state.move = move; }
 };
 
 class HumanoidPuppetTest : public ::testing::Test {
@@ -170,8 +168,9 @@ INSTANTIATE_TEST_SUITE_P(Looks, HumanoidStandingTest,
 
 TEST_F(HumanoidPuppetTest, WalksByRootMotionAtTheClipsSpeedWithThePuppetFollowing) {
   Spawn();
-  parts->Model()->AddComponent<RootMotionToBody>();
-  parts->ModelAnimator()->SetFloat("Forward", 0.5f);
+  auto& held = parts->Character()->AddComponent<HeldMove>();
+  held.move = {0.0f, 0.0f, 0.5f};  // half a stick: the walk
+  parts->Character()->GetComponent<CharacterThirdPerson>()->userControl(&held);
   Step(60);  // into the walk
   const auto walk = SharedHumanoidClips().Find("Walk");
   ASSERT_NE(walk, nullptr);

@@ -1,0 +1,69 @@
+#include "game/characters/CharacterAnimationThirdPerson.h"
+
+#include "game/characters/CharacterThirdPerson.h"
+
+#include "animation/Animator.h"
+#include "engine/Math.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+
+namespace tumble {
+
+namespace {
+
+/// Heading of `direction` about up, atan2(x, z) in degrees.
+float Heading(const glm::vec3& direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+
+}  // namespace
+
+bool CharacterAnimationThirdPerson::animationGrounded() const {
+  const Animator* model = animator.Get();
+  if (model == nullptr) return false;
+  const std::string& state = model->CurrentStateName();
+  return state == "Grounded Directional" || state == "Grounded Strafe";
+}
+
+void CharacterAnimationThirdPerson::OnFirstActivation() {
+  CharacterAnimationBase::OnFirstActivation();
+  animator = GetComponent<Animator>();
+  lastForward = Object().Forward();
+}
+
+void CharacterAnimationThirdPerson::OnAnimatorMove(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) {
+  deltaAngle += Heading(deltaRotation * glm::vec3(0.0f, 0.0f, 1.0f));
+  if (CharacterThirdPerson* character = characterController.Get()) character->Move(deltaPosition, deltaRotation);
+}
+
+void CharacterAnimationThirdPerson::OnFrameTick() {
+  const float deltaTime = GetTime().DeltaTime();
+  Animator* model = animator.Get();
+  CharacterThirdPerson* character = characterController.Get();
+  if (deltaTime <= 0.0f || model == nullptr || character == nullptr) return;
+
+  animatePhysics = model->GetUpdateMode() == Animator::UpdateMode::AnimatePhysics;
+
+  // The turn of the last frame that root motion did not make: what the character's own turning did.
+  const glm::vec3 lastForwardLocal = glm::inverse(Object().Rotation()) * lastForward;
+  float angle = -Heading(lastForwardLocal) - deltaAngle;
+  deltaAngle = 0.0f;
+  lastForward = Object().Forward();
+  angle = Clamp(angle * turnSensitivity * 0.01f / deltaTime, -1.0f, 1.0f);
+  model->SetFloat("Turn", Lerp(model->GetFloat("Turn"), angle, deltaTime * turnSpeed));
+
+  CharacterThirdPerson::AnimState& state = character->animState;
+  model->SetFloat("Forward", state.moveDirection.z);
+  model->SetFloat("Right", state.moveDirection.x);
+  model->SetBool("OnGround", state.onGround);
+  model->SetBool("IsStrafing", state.isStrafing);
+  if (character->doubleJumpEnabled) model->SetBool("DoubleJump", state.doubleJump);
+  state.doubleJump = false;
+
+  model->SetSpeed(state.onGround && state.moveDirection.z > 0.0f ? animSpeedMultiplier : 1.0f);
+  if (state.action) model->SetTrigger("Action");
+}
+
+}  // namespace tumble

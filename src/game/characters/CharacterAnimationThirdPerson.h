@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/characters/CharacterAnimationBase.h"
+
+#include "animation/RootMotionReceiver.h"
+#include "engine/Ref.h"
+
+#include <glm/vec3.hpp>
+
+namespace tumble {
+
+class Animator;
+class CharacterThirdPerson;
+
+/// The animation driver of a character's model: each frame it writes the character's animation state into
+/// the model animator's parameters ("Forward", "Right", "Turn", "OnGround", "IsStrafing", "DoubleJump" and
+/// the trigger "Action"), and hands the animator's root motion to the character's `Move`.
+class CharacterAnimationThirdPerson : public CharacterAnimationBase, public RootMotionReceiver {
+public:
+  /// The character this model belongs to; designer-set.
+  Ref<CharacterThirdPerson> characterController;
+  /// Scale of the "Turn" parameter.
+  float turnSensitivity = 0.2f;
+  /// Per second: smoothing rate of "Turn".
+  float turnSpeed = 5.0f;
+  /// Playback speed while grounded and moving forward.
+  float animSpeedMultiplier = 1.0f;
+
+  /// True while the animator's current state is "Grounded Directional" or "Grounded Strafe".
+  bool animationGrounded() const override;
+
+protected:
+  /// Takes the animator on this object and remembers the model's forward.
+  void OnFirstActivation() override;
+  void OnFrameTick() override;
+  void OnAnimatorMove(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) override;
+
+private:
+  Ref<Animator> animator;
+  glm::vec3 lastForward{0.0f, 0.0f, 1.0f};
+  /// Degrees of root-motion turn since the last frame tick.
+  float deltaAngle = 0.0f;
+};
+
+}  // namespace tumble

@@ -1,15 +1,17 @@
-// The whole character stack (animation, puppets, physics, engine) for crowds of humanoids walking in
-// circles, beside the time Bullet's own step takes for the same bodies. Counters: "bullet_us" (Bullet's
-// step per frame), "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per
-// steady frame; the goal is 0) and "standing" (the share of puppets on their feet at the end).
+// The whole character stack (locomotion, animation, puppets, physics, engine) for crowds of humanoids
+// walking in circles, beside the time Bullet's own step takes for the same bodies. Counters: "bullet_us"
+// (Bullet's step per frame), "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap
+// allocations per steady frame; the goal is 0) and "standing" (the share of puppets on their feet at the
+// end).
 
 #include "AllocationCounter.h"
 
 #include "animation/AnimationSystem.h"
-#include "animation/Animator.h"
-#include "animation/RootMotionReceiver.h"
+#include "content/characters/CharacterLayers.h"
 #include "content/characters/HumanoidRig.h"
 #include "content/characters/HumanoidTemplate.h"
+#include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/UserControlThirdPerson.h"
 #include "engine/Engine.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
@@ -17,6 +19,7 @@
 #include "puppet/PuppetBehaviour.h"
 
 #include <benchmark/benchmark.h>
+#include <glm/trigonometric.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -26,28 +29,20 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// Walks its character in a circle: a steady walk with some turn, the model's root motion becoming the
-/// capsule's horizontal velocity and heading (what the game's locomotion does, reduced to the minimum).
-class CircleWalker : public Component, public RootMotionReceiver {
+/// Asks its character to walk in a circle: a half-stick move whose heading turns steadily, so the game's
+/// whole locomotion runs (root motion into velocity, turning, the ground check, the animation driver).
+class CircleControl : public UserControlThirdPerson {
 public:
-  RigidBody* body = nullptr;
-  SceneObject* character = nullptr;
-
-  void OnAnimatorMove(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) override {
-    const float dt = GetTime().DeltaTime();
-    if (dt <= 0.0f || body == nullptr) return;
-    const glm::vec3 velocity = body->Velocity();
-    body->SetVelocity({deltaPosition.x / dt, velocity.y, deltaPosition.z / dt});
-    character->SetRotation(glm::normalize(deltaRotation * character->Rotation()));
-  }
+  float degreesPerSecond = 20.0f;
 
 protected:
-  void OnFirstActivation() override {
-    if (auto* animator = Object().GetComponent<Animator>()) {
-      animator->SetFloat("Forward", 0.5f);
-      animator->SetFloat("Turn", 0.3f);
-    }
+  void OnFrameTick() override {
+    heading += glm::radians(degreesPerSecond) * GetTime().DeltaTime();
+    state.move = 0.5f * glm::vec3(std::sin(heading), 0.0f, std::cos(heading));
   }
+
+private:
+  float heading = 0.0f;
 };
 
 void BM_WalkingCrowd(benchmark::State& state) {
@@ -55,6 +50,7 @@ void BM_WalkingCrowd(benchmark::State& state) {
   Engine engine;
   AnimationSystem animation(engine);
   PhysicsWorld physics(engine);
+  SetUpCharacterLayers(physics);
   const Template humanoid = MakeHumanoidTemplate(HumanoidLook{});
 
   SceneObject& floor = engine.GetScene().CreateObject("Floor");
@@ -65,9 +61,8 @@ void BM_WalkingCrowd(benchmark::State& state) {
     const glm::vec3 at(4.0f * static_cast<float>(i % side), 0.0f, 4.0f * static_cast<float>(i / side));
     SceneObject& rig = engine.GetScene().Instantiate(humanoid, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto* parts = rig.GetComponent<HumanoidRig>();
-    auto& walker = parts->Model()->AddComponent<CircleWalker>();
-    walker.body = parts->CharacterBody();
-    walker.character = parts->Character();
+    auto& control = parts->Character()->AddComponent<CircleControl>();
+    parts->Character()->GetComponent<CharacterThirdPerson>()->userControl(&control);
   }
   for (int i = 0; i < 120; ++i) engine.RunFrame(kFrame);  // settle, start walking, warm every buffer
 

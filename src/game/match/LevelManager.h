@@ -1,0 +1,141 @@
+#pragma once
+
+#include "game/match/GameState.h"
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "puppet/Puppet.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tumble {
+
+class CharacterThirdPerson;
+class UserControlThirdPerson;
+struct Template;
+
+/// An axis-aligned rectangle of the arena floor, metres: `x` and `width` along world x, `y` and `height`
+/// along world z, from the corner (x, y).
+struct StageRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+};
+
+/// The match manager: exactly one per gameplay scene. It owns the match state, the phase timer and the
+/// sequence Countdown, GamePlay, End that `PlayGame` starts, the roster tables and the match events the
+/// views listen to. This class is the chick match; other match types derive from it and replace the four
+/// hooks (`OnFirstActivation`, `PrepareGame`, `StartGame`, `StopGame`), keeping the sequence and events.
+///
+/// Each state change runs its hook while `CurrentState()` still reads the previous state, then stores the
+/// new state and raises `GameStateChanged`: whatever a hook raises reaches subscribers first.
+class LevelManager : public Component {
+public:
+  /// Character to counter, in the order the entries were made. Ranked and shown by the views.
+  using CharacterCounters = std::vector<std::pair<Ref<CharacterThirdPerson>, std::int32_t>>;
+  /// Character to its own control source, in the order the roster was built (the human first).
+  using CharacterControllers = std::vector<std::pair<Ref<CharacterThirdPerson>, Ref<UserControlThirdPerson>>>;
+
+  /// The single bull of the scene; its rig root is hidden while nobody is the bull. Required.
+  Ref<CharacterThirdPerson> Bull;
+  /// The camera rig, parented to the body the human player steers. Required.
+  Ref<SceneObject> CamContainer;
+  /// The human player's control source. Required.
+  Ref<UserControlThirdPerson> PlayerController;
+  /// Template of every roster character; its own height (position y) is the characters' spawn height.
+  /// Required; owned by the resource store.
+  const Template* PlayerPrefab = nullptr;
+  /// Template of a chick; its own height is the chicks' spawn height. Required; owned by the resource store.
+  const Template* Chick = nullptr;
+
+  /// Raised at the end of every state change with the new state, once it is stored; never for Idle.
+  Event<GameState> GameStateChanged;
+  /// Raised with the live chick counters after a character eats a chick, becomes the bull, or drops its
+  /// chicks on losing balance. Read the table during the call; never change it.
+  Event<const CharacterCounters&> ChickCounterChanged;
+  /// Raised with the live smash counters after the bull eats a character. Read during the call only.
+  Event<const CharacterCounters&> SmashCounterChanged;
+
+  /// Starts the match sequence. Bound to the start control of the scene; one match per scene load, so a
+  /// second call is refused with a warning.
+  void PlayGame();
+  /// Seconds of the GamePlay phase the next time it is entered; a running phase keeps its timer.
+  void ChangeGameDuration(float duration) { gameDuration = duration; }
+  /// Seconds left in the current phase; 0 before the match, and may end a phase slightly below 0.
+  float Timer() const { return timer; }
+  /// The live smash counters (every roster character has an entry), not a copy.
+  const CharacterCounters& SmashCounterTable() const { return smashCounterTable; }
+  /// The live roster with each character's own control source, in roster order.
+  const CharacterControllers& AllCharactersAndControllers() const { return characterControllers; }
+
+protected:
+  /// Builds what the match needs before it starts: the chick match's roster and first chicks.
+  void OnFirstActivation() override;
+  /// Runs on entering Countdown, after `timer` is set to `timeToStart`.
+  virtual void PrepareGame();
+  /// Runs on entering GamePlay, after `timer` is set to `gameDuration`: the chick match links the roster
+  /// to their control sources, subscribes its eat handlers, picks the first bull and starts the spawner.
+  virtual void StartGame();
+  /// Runs on entering End: the chick match undoes what StartGame did.
+  virtual void StopGame();
+
+  /// The state stored last; during a hook, the state being left.
+  GameState CurrentState() const { return currentState; }
+
+  /// Revives the puppet of `from` and puts it back into play: life state Alive, `animationToStart` played
+  /// on its model from the start, balance back to Puppet, teleported onto `position` and `rotation` with
+  /// the muscles on their bones, then `mode`. The rig root (the parent of `from`'s object) must hold the
+  /// puppet behaviour on its child 0's child 0; a rig without it is reported and left alone.
+  void MovePuppetCharacter(CharacterThirdPerson& from, const glm::vec3& position, const glm::quat& rotation,
+                           PuppetMode mode, std::string_view animationToStart);
+
+  /// Each roster character's own control source; entries are never removed, so the order is the roster's.
+  CharacterControllers characterControllers;
+  /// Seconds of the Countdown phase.
+  static constexpr float timeToStart = 3.0f;
+  /// Seconds of the GamePlay phase.
+  float gameDuration = 90.0f;
+  /// Seconds left in the current phase, counted down by frame time; never clamped.
+  float timer = 0.0f;
+  /// Display names for computer characters.
+  std::vector<std::string> randomNames{
+      "Ada", "Bo",  "Cleo", "Dex", "Eli",  "Fay", "Gus",  "Hana", "Ivo",  "Jun",
+      "Kai", "Lea", "Milo", "Nia", "Otto", "Pia", "Quin", "Rex",  "Sol",  "Tess",
+      "Uma", "Vic", "Wren", "Xan", "Yara", "Zed", "Ines", "Omar", "Ravi", "Suki",
+  };
+
+private:
+  void ChangeState(GameState toState);
+  Routine ProcessGameSequence();
+  /// Counts `timer` down by frame time until it is 0 or below; ends at once when it already is.
+  Routine CountDown();
+
+  Ref<CharacterThirdPerson> currBullOwner;  // whose control source drives the bull now
+  std::vector<std::pair<Ref<SceneObject>, Ref<CharacterThirdPerson>>> gameObjectToCharacterTable;  // roster
+  CharacterCounters chicksCounterTable;  // entries made on a character's first chick
+  CharacterCounters smashCounterTable;   // an entry per roster character from the roster build on
+  static constexpr float SpawnInterval = 1.0f;  // seconds between chicks
+  RoutineHandle Spawner;  // the chick spawner while it runs
+  static constexpr std::int32_t InitialChickCount = 10;  // spawned with the roster
+  std::vector<Ref<SceneObject>> chicks;  // spawned and not yet cleared
+  static constexpr std::int32_t BullThreashold = 3;  // chicks that make a character the bull
+  static constexpr std::int32_t NumOfPlayers = 8;    // the human included
+  static constexpr StageRect StageArea{-16.0f, -12.0f, 25.0f, 37.0f};  // where spawns and respawns land
+  RoutineHandle GameSequence;  // started by PlayGame
+  GameState currentState = GameState::Idle;
+  static constexpr float baseChickSpeed = 0.3f;   // control intensity of a chick before its random share
+  static constexpr float basePlayerSpeed = 1.0f;  // given back to a source that stops driving the bull
+  static constexpr float baseBullSpeed = 1.0f;    // given to the source that starts driving the bull
+};
+
+}  // namespace tumble

@@ -40,7 +40,9 @@ void VirtualJoystickControllerWithAction::OnFrameTick() {
   // The axes may already count these keys; adding them again only lengthens a vector that is normalised.
   const float v = input.GetAxis(Input::kAxisVertical) + KeysAxis(input, Key::W, Key::Up, Key::S, Key::Down);
   const float h = input.GetAxis(Input::kAxisHorizontal) + KeysAxis(input, Key::D, Key::Right, Key::A, Key::Left);
-  if (v * v + h * h > kKeyboardDeadZoneSquared) state.move = TurnedToCamera(glm::vec3(h, 0.0f, v)) * ControlIntensity;
+  if (v * v + h * h > kKeyboardDeadZoneSquared) {
+    state.move = TurnedToCamera(glm::vec3(h, 0.0f, v)) * ControlIntensity;
+  }
 }
 
 }  // namespace tumble

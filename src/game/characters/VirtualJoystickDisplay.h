@@ -24,7 +24,7 @@ public:
   Ref<RectTransform> DragToMove;
 
   /// Binds the picture to `joystick` (null detaches): the base moves up to the joystick's centre and the
-  /// knob's travel becomes a fifth of the display's width. Warns once about a missing rectangle or canvas.
+  /// knob's travel becomes a fifth of the display's width. Warns when the rectangle or the canvas is missing.
   void AttachController(VirtualJoystickController* joystick);
   /// The hint is only ever hidden; kept for the interface managers that call it on entering play.
   void ShowHint() {}

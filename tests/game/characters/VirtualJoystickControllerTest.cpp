@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {0.0f, 0.0f, 1.0f}}),
     [](const ::testing::TestParamInfo<DragCase>& param) {
       std::string name = param.param.name;
-      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+      const auto notAlphanumeric = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) == 0; };
+      std::replace_if(name.begin(), name.end(), notAlphanumeric, '_');
       return name;
     });
 
@@ -126,9 +127,9 @@ TEST_F(FloatingJoystickTest, TouchSequencesFrameByFrame) {
       SCOPED_TRACE(i + 1);
       ExpectVec(frames[i].move, c.moves[i]);
     }
+    joystick.Object().Destroy();
     script.Release(At(1), b);  // no touch left over for the next case
     Step(2);
-    joystick.Object().Destroy();
   }
 }
 

@@ -39,10 +39,13 @@ protected:
     characterObject = &scene.CreateObject("Character", rig);
     idle = &characterObject->AddComponent<Probe<UserControlIdle>>();
     character = &characterObject->AddComponent<CharacterPuppet>();
-    action = &characterObject->AddComponent<ActionBase>();
+    action = &AddAction(*characterObject);
     action->Character = character;
     action->Puppet = behaviour;
   }
+
+  /// The character's action; a fixture may attach a subclass instead.
+  virtual ActionBase& AddAction(SceneObject& object) { return object.AddComponent<ActionBase>(); }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine.RunFrame(kFrame);

@@ -5,6 +5,8 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+#include <glm/vec3.hpp>
+
 namespace tumble {
 
 class Animator;
@@ -26,6 +28,9 @@ class HumanoidRig : public Component {
 public:
   /// Proportions of the muscles, in world metres (already scaled); set before creation.
   void SetProportions(const HumanoidProportions& value) { proportions = value; }
+  /// The body's colour, linear RGB 0..1; the scene may repaint a character (a roster in distinct colours).
+  const glm::vec3& Colour() const { return colour; }
+  void SetColour(const glm::vec3& value) { colour = value; }
 
   /// The parts by the rig's layout; nullptr when missing.
   PuppetBehaviour* Behaviour() const;
@@ -45,6 +50,7 @@ private:
   void OnTeleported();
 
   HumanoidProportions proportions;
+  glm::vec3 colour{0.9f, 0.55f, 0.2f};
   Ref<PuppetBehaviour> listenedBehaviour;
   Ref<Puppet> listenedPuppet;
 };

@@ -84,7 +84,9 @@ Template MakeHumanoidTemplate(const HumanoidLook& look) {
     action.SetAnimator(&animator);
 
     // Last, so that on creation the bodies above are already in the world.
-    root.AddComponent<HumanoidRig>().SetProportions(sized);
+    auto& parts = root.AddComponent<HumanoidRig>();
+    parts.SetProportions(sized);
+    parts.SetColour(checked.colour);
   };
   return result;
 }

@@ -24,6 +24,12 @@ struct Constants {
   static constexpr std::string_view TagChick = "Chick";
   static constexpr std::string_view TagChickGold = "ChickGold";
   static constexpr std::string_view TagMe = "Me";
+  /// The roster characters' capsules: what the bull eats and chicks may run to.
+  static constexpr std::string_view TagPlayer = "Player";
+  /// The bull's capsule.
+  static constexpr std::string_view TagBull = "Bull";
+  /// The arena's walls.
+  static constexpr std::string_view TagWall = "Wall";
 
   /// Not a limit of the chick spawner.
   static constexpr int MaxChicks = 30;

@@ -1,13 +1,65 @@
 #include "game/match/LevelManager.h"
 
+#include "game/match/Constants.h"
+#include "game/match/DispatchLostBalanceEvent.h"
+#include "game/match/EatChicks.h"
+#include "game/match/EatPlayers.h"
+#include "game/match/Eatable.h"
 #include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/UserControlAI.h"
+#include "game/characters/UserControlIdle.h"
 
 #include "animation/Animator.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
 #include "engine/Time.h"
+#include "physics/RigidBody.h"
 #include "puppet/PuppetBehaviour.h"
+#include "sdk/Haptics.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
 
 namespace tumble {
+
+namespace {
+
+constexpr std::string_view kGroundedState = "Grounded Directional";
+constexpr std::string_view kChickTag = Constants::TagChick;
+constexpr std::string_view kPlayerTag = Constants::TagPlayer;
+constexpr std::string_view kBullTag = Constants::TagBull;
+constexpr float kBullMealForce = 70000.0f;  // newtons over one physics step
+constexpr float kBullMealRadius = 50.0f;    // metres
+constexpr float kBullMealLift = 5.0f;       // metres the blast's centre is lowered, so it also lifts
+constexpr double kRespawnDelay = 3.0;       // seconds
+
+/// The counter of `character`, made with 0 when it has none.
+std::int32_t& CounterOf(LevelManager::CharacterCounters& table, CharacterThirdPerson& character) {
+  for (auto& [who, count] : table) {
+    if (who.Get() == &character) return count;
+  }
+  return table.emplace_back(Ref<CharacterThirdPerson>(&character), 0).second;
+}
+
+std::int32_t* FindCounter(LevelManager::CharacterCounters& table, const CharacterThirdPerson& character) {
+  for (auto& [who, count] : table) {
+    if (who.Get() == &character) return &count;
+  }
+  return nullptr;
+}
+
+/// The rig root of a character: its object's parent, which shows and hides the whole character.
+SceneObject* RigRoot(const CharacterThirdPerson& character) { return character.Object().Parent(); }
+
+void SetRigActive(const CharacterThirdPerson& character, bool active) {
+  if (SceneObject* root = RigRoot(character)) root->SetActive(active);
+}
+
+}  // namespace
 
 void LevelManager::PlayGame() {
   if (currentState != GameState::Idle) {
@@ -18,13 +70,220 @@ void LevelManager::PlayGame() {
   GameSequence = StartRoutine(ProcessGameSequence());
 }
 
-void LevelManager::OnFirstActivation() {}
+void LevelManager::OnFirstActivation() { InitGame(); }
 
 void LevelManager::PrepareGame() {}
 
-void LevelManager::StartGame() {}
+UserControlThirdPerson* LevelManager::RosterControlOf(const CharacterThirdPerson& character) const {
+  for (const auto& [who, control] : characterControllers) {
+    if (who.Get() == &character) return control.Get();
+  }
+  return nullptr;
+}
 
-void LevelManager::StopGame() {}
+glm::vec3 LevelManager::StagePoint(float height) {
+  Random& random = GetRandom();
+  const float x = StageArea.x + random.Value() * StageArea.width;
+  const float z = StageArea.y + random.Value() * StageArea.height;
+  return {x, height, z};
+}
+
+void LevelManager::InitGame() {
+  SetRigActive(*Bull, false);
+  Bull->GetComponent<EatPlayers>()->EatSomething.Subscribe<&LevelManager::BullEatPlayer>(*this);
+  for (int i = 0; i < NumOfPlayers; ++i) {
+    CharacterThirdPerson* character = CreatePlayer();
+    if (character == nullptr) return;
+    UserControlThirdPerson* control = nullptr;
+    if (i == 0) {
+      control = PlayerController.Get();
+      CamContainer->SetParent(&character->Object(), false);
+      character->IsPlayer = true;
+      character->DisplayName = "Me";
+    } else {
+      auto& ai = Object().AddComponent<UserControlAI>();
+      ai.SetTargetTag(std::string(kChickTag));
+      control = &ai;
+      const auto k = static_cast<std::size_t>(GetRandom().Value() * static_cast<float>(randomNames.size() - 1));
+      character->DisplayName = randomNames[k];
+    }
+    if (auto* relay = character->GetComponent<DispatchLostBalanceEvent>()) {
+      relay->LostBalance.Subscribe<&LevelManager::OnPuppetLoseBalance>(*this);
+    }
+    smashCounterTable.emplace_back(Ref<CharacterThirdPerson>(character), 0);
+    gameObjectToCharacterTable.emplace_back(Ref<SceneObject>(&character->Object()), Ref<CharacterThirdPerson>(character));
+    characterControllers.emplace_back(Ref<CharacterThirdPerson>(character), Ref<UserControlThirdPerson>(control));
+  }
+  for (int i = 0; i < InitialChickCount; ++i) SpawnChickInRandPos();
+}
+
+CharacterThirdPerson* LevelManager::CreatePlayer() {
+  const glm::vec3 at = StagePoint(PlayerPrefab->position.y);
+  SceneObject& root = GetScene().Instantiate(*PlayerPrefab, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  CharacterThirdPerson* character = root.GetComponentInChildren<CharacterThirdPerson>();
+  if (character == nullptr) Log::Error("LevelManager: template '{}' has no character", PlayerPrefab->name);
+  return character;
+}
+
+void LevelManager::SpawnChickInRandPos() {
+  const glm::vec3 at = StagePoint(0.0f);
+  SpawnChickAtPos(at.x, at.z);
+}
+
+void LevelManager::SpawnChickAtPos(float x, float y) {
+  const glm::vec3 position(x, Chick->position.y, y);
+  const glm::vec3 away(x, 0.0f, y);
+  const glm::quat rotation =
+      VectorsEqual(away, glm::vec3(0.0f)) ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : LookRotation(away);
+  SceneObject& root = GetScene().Instantiate(*Chick, position, rotation);
+  ++chicksSpawned;
+  chicks.emplace_back(&root);
+  CharacterThirdPerson* character = root.GetComponentInChildren<CharacterThirdPerson>();
+  if (character == nullptr) {
+    Log::Error("LevelManager: template '{}' has no character", Chick->name);
+    return;
+  }
+  auto& ai = character->Object().AddComponent<UserControlAI>();
+  Random& random = GetRandom();
+  ai.SetTargetTag(std::string(random.Value() < 0.5f ? kBullTag : kPlayerTag));
+  ai.ControlIntensity = baseChickSpeed + random.Value() * 0.5f;
+  character->userControl(&ai);
+}
+
+void LevelManager::SpawnChickAtPosWithRandomDist(float x, float y) {
+  const glm::vec3 offset = OnUnitSphere(GetRandom()) * 3.0f;
+  SpawnChickAtPos(x + offset.x, y + offset.z);
+}
+
+Routine LevelManager::SpawningChicks() {
+  for (;;) {
+    co_await Seconds{SpawnInterval};
+    SpawnChickInRandPos();
+  }
+}
+
+void LevelManager::StartGame() {
+  const int bullIndex = GetRandom().Range(0, static_cast<int>(gameObjectToCharacterTable.size()));
+  int index = 0;
+  for (const auto& [character, control] : characterControllers) {
+    if (CharacterThirdPerson* who = character.Get()) {
+      who->userControl(control.Get());
+      who->GetComponent<EatChicks>()->EatSomething.Subscribe<&LevelManager::CharacterEatSomething>(*this);
+      if (index == bullIndex) ChangeCharacterToBull(*who);
+    }
+    ++index;
+  }
+  Spawner = StartRoutine(SpawningChicks());
+}
+
+void LevelManager::StopGame() {
+  if (IsRunning(Spawner)) StopRoutine(Spawner);
+  Spawner = {};
+  for (const auto& [character, control] : characterControllers) {
+    if (CharacterThirdPerson* who = character.Get()) {
+      who->userControl(nullptr);
+      who->GetComponent<EatChicks>()->EatSomething.Unsubscribe<&LevelManager::CharacterEatSomething>(*this);
+    }
+  }
+  Bull->GetComponent<EatPlayers>()->EatSomething.Unsubscribe<&LevelManager::BullEatPlayer>(*this);
+}
+
+void LevelManager::CharacterEatSomething(SceneObject& who, Eatable& /*eaten*/) {
+  CharacterThirdPerson* character = nullptr;
+  for (const auto& [object, entry] : gameObjectToCharacterTable) {
+    if (object.Get() == &who) character = entry.Get();
+  }
+  if (character == nullptr) return;
+  std::int32_t& count = CounterOf(chicksCounterTable, *character);
+  ++count;
+  if (count >= BullThreashold) {
+    ChangeCharacterToBull(*character);
+    for (const Ref<SceneObject>& chick : chicks) {
+      SceneObject* root = chick.Get();
+      if (root == nullptr) continue;
+      Eatable* eatable = root->GetComponentInChildren<Eatable>();
+      if (eatable != nullptr && eatable->CanEat()) eatable->Eat();
+    }
+    chicks.clear();
+  }
+  ChickCounterChanged.Raise(chicksCounterTable);
+}
+
+void LevelManager::ChangeCharacterToBull(CharacterThirdPerson& chr) {
+  CharacterThirdPerson& bull = *Bull;
+  if (CharacterThirdPerson* owner = currBullOwner.Get()) {
+    UserControlThirdPerson* ownerControl = RosterControlOf(*owner);
+    owner->userControl(ownerControl);
+    MovePuppetCharacter(*owner, bull.Object().Position(), bull.Object().Rotation(), PuppetMode::Active,
+                        kGroundedState);
+    SetRigActive(*owner, true);
+    CounterOf(chicksCounterTable, *owner) = 0;
+    if (ownerControl != nullptr && ownerControl == PlayerController.Get()) {
+      CamContainer->SetParent(&owner->Object(), false);
+      PlayerController->ControlIntensity = basePlayerSpeed;
+    } else if (auto* ai = dynamic_cast<UserControlAI*>(ownerControl)) {
+      ai->SetTargetTag(std::string(GetRandom().Value() < 0.7f ? kChickTag : kPlayerTag));
+      ai->ControlIntensity = basePlayerSpeed;
+    }
+  }
+  currBullOwner = &chr;
+  chr.userControl(chr.GetComponent<UserControlIdle>());
+  UserControlThirdPerson* control = RosterControlOf(chr);
+  bull.userControl(control);
+  MovePuppetCharacter(bull, chr.Object().Position(), chr.Object().Rotation(), PuppetMode::Active, kGroundedState);
+  SetRigActive(bull, true);
+  SetRigActive(chr, false);
+  if (control != nullptr && control == PlayerController.Get()) {
+    CamContainer->SetParent(&bull.Object(), false);
+    PlayerController->ControlIntensity = baseBullSpeed;
+  } else if (auto* ai = dynamic_cast<UserControlAI*>(control)) {
+    ai->SetTargetTag(std::string(kPlayerTag));
+    ai->ControlIntensity = baseBullSpeed;
+  }
+  CounterOf(chicksCounterTable, chr) = BullThreashold;
+  ChickCounterChanged.Raise(chicksCounterTable);
+}
+
+void LevelManager::BullEatPlayer(SceneObject& who, Eatable& eaten) {
+  const SceneObject* rigRoot = eaten.Object().Parent();
+  const SceneObject* puppet = rigRoot != nullptr ? rigRoot->Child(1) : nullptr;
+  const SceneObject* rootMuscle = puppet != nullptr ? puppet->Child(0) : nullptr;
+  if (RigidBody* body = rootMuscle != nullptr ? rootMuscle->GetComponent<RigidBody>() : nullptr) {
+    body->AddExplosionForce(kBullMealForce, who.Position(), kBullMealRadius, kBullMealLift);
+  }
+  eaten.Revive();
+  CharacterThirdPerson* owner = currBullOwner.Get();
+  if (owner != nullptr) ++CounterOf(smashCounterTable, *owner);
+  CharacterThirdPerson* eatenCharacter = eaten.GetComponent<CharacterThirdPerson>();
+  if (eatenCharacter != nullptr) StartRoutine(RespawnScheduler(Ref<CharacterThirdPerson>(eatenCharacter)));
+  SmashCounterChanged.Raise(smashCounterTable);
+
+  Haptics* haptics = Haptics::Of(GetEngine());
+  if (haptics == nullptr || !haptics->IsSupported()) return;
+  UserControlThirdPerson* player = PlayerController.Get();
+  if (owner != nullptr && player != nullptr && RosterControlOf(*owner) == player) {
+    haptics->Impact(HapticImpact::Light);
+  } else if (eatenCharacter != nullptr && player != nullptr && eatenCharacter->userControl() == player) {
+    haptics->Impact(HapticImpact::Heavy);
+  }
+}
+
+Routine LevelManager::RespawnScheduler(Ref<CharacterThirdPerson> chr) {
+  co_await Seconds{kRespawnDelay};
+  CharacterThirdPerson* character = chr.Get();
+  if (character == nullptr) co_return;
+  MovePuppetCharacter(*character, StagePoint(PlayerPrefab->position.y), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                      PuppetMode::Active, kGroundedState);
+}
+
+void LevelManager::OnPuppetLoseBalance(CharacterThirdPerson& character) {
+  std::int32_t* count = FindCounter(chicksCounterTable, character);
+  if (count == nullptr) return;
+  const glm::vec3 at = character.Object().Position();
+  for (std::int32_t i = *count; i > 0; --i) SpawnChickAtPosWithRandomDist(at.x, at.z);
+  *count = 0;
+  ChickCounterChanged.Raise(chicksCounterTable);
+}
 
 void LevelManager::ChangeState(GameState toState) {
   switch (toState) {

@@ -20,6 +20,7 @@
 namespace tumble {
 
 class CharacterThirdPerson;
+class Eatable;
 class UserControlThirdPerson;
 struct Template;
 
@@ -77,6 +78,12 @@ public:
   const CharacterCounters& SmashCounterTable() const { return smashCounterTable; }
   /// The live roster with each character's own control source, in roster order.
   const CharacterControllers& AllCharactersAndControllers() const { return characterControllers; }
+  /// The live chick counters (an entry from a character's first chick on).
+  const CharacterCounters& ChickCounterTable() const { return chicksCounterTable; }
+  /// The roster character whose control source drives the bull; nullptr before GamePlay.
+  CharacterThirdPerson* CurrentBullOwner() const { return currBullOwner.Get(); }
+  /// Chicks spawned since the scene loaded, dropped ones included.
+  int ChicksSpawned() const { return chicksSpawned; }
 
 protected:
   /// Builds what the match needs before it starts: the chick match's roster and first chicks.
@@ -115,6 +122,35 @@ protected:
   };
 
 private:
+  /// Builds the roster (the human first, named "Me", then the computer players) and the first chicks;
+  /// hides the bull and listens to its meals.
+  void InitGame();
+  /// A roster character at a stage point, from `PlayerPrefab`.
+  CharacterThirdPerson* CreatePlayer();
+  /// A point of `StageArea` at `height`: x drawn before z.
+  glm::vec3 StagePoint(float height);
+  void SpawnChickInRandPos();
+  /// A chick at world (x, its template's height, y), facing away from the origin, steered by a new AI.
+  void SpawnChickAtPos(float x, float y);
+  /// A chick within 3 m of world (x, y), nearer ones likelier.
+  void SpawnChickAtPosWithRandomDist(float x, float y);
+  /// One chick every `SpawnInterval` seconds, until stopped.
+  Routine SpawningChicks();
+  /// A roster character ate a chick: count it, and at `BullThreashold` it takes over the bull and every
+  /// other chick goes.
+  void CharacterEatSomething(SceneObject& who, Eatable& eaten);
+  /// Makes `chr` the bull's owner: the previous owner comes back where the bull stands, `chr` is hidden and
+  /// its roster control source drives the bull.
+  void ChangeCharacterToBull(CharacterThirdPerson& chr);
+  /// The bull ate a roster character: blow it away, score the owner and respawn it later.
+  void BullEatPlayer(SceneObject& who, Eatable& eaten);
+  /// Three seconds after a meal, the eaten character is put back at a stage point.
+  Routine RespawnScheduler(Ref<CharacterThirdPerson> chr);
+  /// A roster character fell: its chicks scatter around it.
+  void OnPuppetLoseBalance(CharacterThirdPerson& character);
+  /// The roster control source of `character`, or nullptr for a non-roster character.
+  UserControlThirdPerson* RosterControlOf(const CharacterThirdPerson& character) const;
+
   void ChangeState(GameState toState);
   Routine ProcessGameSequence();
   /// Counts `timer` down by frame time until it is 0 or below; ends at once when it already is.
@@ -136,6 +172,7 @@ private:
   static constexpr float baseChickSpeed = 0.3f;   // control intensity of a chick before its random share
   static constexpr float basePlayerSpeed = 1.0f;  // given back to a source that stops driving the bull
   static constexpr float baseBullSpeed = 1.0f;    // given to the source that starts driving the bull
+  int chicksSpawned = 0;
 };
 
 }  // namespace tumble

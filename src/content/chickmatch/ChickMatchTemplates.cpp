@@ -1,0 +1,81 @@
+#include "content/chickmatch/ChickMatchTemplates.h"
+
+#include "content/characters/HumanoidRig.h"
+#include "content/characters/HumanoidTemplate.h"
+#include "game/characters/ActionBase.h"
+#include "game/characters/CharacterPuppet.h"
+#include "game/match/Constants.h"
+#include "game/match/DispatchLostBalanceEvent.h"
+#include "game/match/EatChicks.h"
+#include "game/match/EatPlayers.h"
+#include "game/match/EatableOnUnpin.h"
+
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "puppet/PuppetBehaviour.h"
+
+#include <string>
+#include <utility>
+
+namespace tumble {
+
+namespace {
+
+constexpr float kPlayerDash = 7.0f;      // m/s per unit of move: a short burst past the run
+constexpr float kBullScale = 1.6f;
+constexpr glm::vec3 kBullColour{0.45f, 0.06f, 0.05f};
+constexpr glm::vec3 kEatZoneSize{0.8f, 1.0f, 0.8f};  // doubled by the eater: 1.6 m around the bull's feet
+
+/// `base` with `extra` run after its build on the rig's "Character" object.
+template <class Extra>
+Template Extended(Template base, std::string name, Extra extra) {
+  base.name = std::move(name);
+  base.build = [build = std::move(base.build), extra](SceneObject& root) {
+    build(root);
+    SceneObject& character = *root.GetComponent<HumanoidRig>()->Character();
+    extra(root, character);
+  };
+  return base;
+}
+
+}  // namespace
+
+Template MakePlayerTemplate() {
+  return Extended(MakeHumanoidTemplate(HumanoidLook{}), "Player", [](SceneObject& root, SceneObject& character) {
+    const HumanoidRig& rig = *root.GetComponent<HumanoidRig>();
+    PuppetBehaviour& behaviour = *rig.Behaviour();
+    character.SetTag(std::string(Constants::TagPlayer));
+    character.GetComponent<ActionBase>()->DashSpeed = kPlayerDash;
+    character.AddComponent<EatChicks>().MyCollider = character.GetComponent<CapsuleCollider>();
+    auto& eatable = character.AddComponent<EatableOnUnpin>();
+    eatable.AutoDestroy = false;  // an eaten character is respawned, not removed
+    eatable.puppetBehaviour = &behaviour;
+    auto& relay = character.AddComponent<DispatchLostBalanceEvent>();
+    relay.SetCharacter(character.GetComponent<CharacterPuppet>());
+    behaviour.LostBalance.Subscribe<&DispatchLostBalanceEvent::DispatchEvent>(relay);
+  });
+}
+
+Template MakeBullTemplate() {
+  HumanoidLook look;
+  look.scale = kBullScale;
+  look.colour = kBullColour;
+  return Extended(MakeHumanoidTemplate(look), "Bull", [](SceneObject& /*root*/, SceneObject& character) {
+    character.SetTag(std::string(Constants::TagBull));
+    SceneObject& zone = character.GetScene().CreateObject("EatZone", &character);
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize(kEatZoneSize);
+    box.SetEnabled(false);
+    character.AddComponent<EatPlayers>().MyCollider = &box;
+  });
+}
+
+void RegisterChickMatchTemplates(Resources& resources) {
+  resources.Register(std::string(kPlayerTemplatePath), MakePlayerTemplate());
+  resources.Register(std::string(kBullTemplatePath), MakeBullTemplate());
+}
+
+}  // namespace tumble

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Template.h"
+
+#include <string_view>
+
+namespace tumble {
+
+class Resources;
+
+/// The roster character of the chick match, in the resource store.
+inline constexpr std::string_view kPlayerTemplatePath = "ChickMatch/Player";
+/// The bull of the chick match.
+inline constexpr std::string_view kBullTemplatePath = "ChickMatch/Bull";
+
+/// A humanoid (MakeHumanoidTemplate) that eats chicks and can be eaten: its "Character" object is tagged
+/// "Player" (the bull's and the chicks' target) and carries EatChicks over its capsule, an EatableOnUnpin
+/// that stays in the scene when eaten, and a DispatchLostBalanceEvent bound to its puppet's falls.
+Template MakePlayerTemplate();
+
+/// A large dark-red humanoid tagged "Bull" whose EatPlayers eats the "Player" characters within a box
+/// around its feet. The box is a disabled BoxCollider on its "EatZone" child: only its size is used.
+Template MakeBullTemplate();
+
+/// Registers both templates under their paths.
+void RegisterChickMatchTemplates(Resources& resources);
+
+}  // namespace tumble

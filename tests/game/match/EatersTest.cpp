@@ -155,7 +155,7 @@ TEST_F(EatersTest, TheEaterSkipsItsOwnCollider) {
     self.SetLayer(Constants::LayerAnimation);
     auto& capsule = self.AddComponent<CapsuleCollider>();
     capsule.SetRadius(1.0f);
-    self.AddComponent<Eatable>();
+    self.AddComponent<Eatable>().AutoDestroy = false;  // a wrong meal shows in the log, not as a crash
     auto& selfEater = self.AddComponent<EatChicks>();
     selfEater.MyCollider = &capsule;
     selfEater.EatSomething.Subscribe<&MealLog::OnEat>(log);
@@ -353,7 +353,7 @@ TEST_F(EatableOnUnpinTest, AnEatenCharacterFallsAndStaysUntilRevivedAndUp) {
   EXPECT_EQ(behaviour->GetState(), PuppetBehaviourState::Unpinned);
   EXPECT_EQ(falls, 1);
   Step(5);
-  EXPECT_TRUE(root);
+  ASSERT_TRUE(root);
   EXPECT_EQ(log.meals.size(), 1u);
   EXPECT_FALSE(player->CanEat());
 
@@ -380,6 +380,7 @@ TEST_F(EatableOnUnpinTest, AnAliveCharacterIsEdibleUnlessUnpinned) {
       {"getting up", PuppetBehaviourState::GetUp, true},
       {"lying unpinned", PuppetBehaviourState::Unpinned, false},
   };
+  const Ref<SceneObject> root = player->Object().Parent();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.meals.clear();
@@ -387,6 +388,7 @@ TEST_F(EatableOnUnpinTest, AnAliveCharacterIsEdibleUnlessUnpinned) {
     behaviour->SetState(c.state);
     player->Revive();
     Step();
+    ASSERT_TRUE(root);
     EXPECT_EQ(log.meals.size(), c.expectEaten ? 1u : 0u);
     EXPECT_EQ(behaviour->GetState(), PuppetBehaviourState::Unpinned);  // eaten now, or lying already
   }

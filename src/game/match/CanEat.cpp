@@ -1,0 +1,17 @@
+#include "game/match/CanEat.h"
+
+#include "engine/Math.h"
+#include "physics/CapsuleCollider.h"
+
+namespace tumble {
+
+void CanEat::OnCreation() {
+  layerMask = LayerMask(layer);
+  EaterBase::OnCreation();
+}
+
+const Collider* CanEat::OwnCollider() const { return MyCollider.Get(); }
+
+int CanEat::QueryZone(PhysicsWorld& world) { return OverlapSphere(world, MyCollider->Radius()); }
+
+}  // namespace tumble

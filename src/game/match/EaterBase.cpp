@@ -1,0 +1,44 @@
+#include "game/match/EaterBase.h"
+
+#include "game/match/Eatable.h"
+
+#include "engine/Log.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsWorld.h"
+
+namespace tumble {
+
+void EaterBase::OnCreation() {
+  if (OwnCollider() == nullptr) {
+    Log::Error("Eater on '{}' has no collider of its own: it eats nothing", Object().Name());
+  }
+}
+
+void EaterBase::OnFrameTick() {
+  const Collider* own = OwnCollider();
+  PhysicsWorld* world = PhysicsWorld::Of(GetEngine());
+  if (own == nullptr || world == nullptr) return;
+
+  const int count = QueryZone(*world);
+  for (int i = 0; i < count; ++i) {
+    const Collider* found = m_Results[static_cast<std::size_t>(i)];
+    if (found == own) continue;
+    SceneObject& candidate = found->Object();
+    if (!candidate.CompareTag(TargetTag)) continue;
+    Eatable* eatable = candidate.GetComponent<Eatable>();
+    if (eatable == nullptr || !eatable->CanEat()) continue;
+    eatable->Eat();
+    EatSomething.Raise(Object(), *eatable);
+    return;
+  }
+}
+
+int EaterBase::OverlapSphere(PhysicsWorld& world, float radius) {
+  return world.OverlapSphere(Object().Position(), radius, m_Results, layerMask);
+}
+
+int EaterBase::OverlapBox(PhysicsWorld& world, const glm::vec3& halfExtents) {
+  return world.OverlapBox(Object().Position(), halfExtents, Object().Rotation(), m_Results, layerMask);
+}
+
+}  // namespace tumble

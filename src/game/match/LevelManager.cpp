@@ -190,8 +190,8 @@ void LevelManager::StopGame() {
 
 void LevelManager::CharacterEatSomething(SceneObject& who, Eatable& /*eaten*/) {
   CharacterThirdPerson* character = nullptr;
-  for (const auto& [object, entry] : gameObjectToCharacterTable) {
-    if (object.Get() == &who) character = entry.Get();
+  for (const auto& [eater, entry] : gameObjectToCharacterTable) {
+    if (eater.Get() == &who) character = entry.Get();
   }
   if (character == nullptr) return;
   std::int32_t& count = CounterOf(chicksCounterTable, *character);

@@ -17,6 +17,8 @@ struct LaunchOptions {
   std::uint32_t seed = 0;              ///< seeds the game's random source
   std::filesystem::path dataDir;       ///< folder of the settings store
   std::string scene;                   ///< first scene; empty: the game's own first scene
+  bool autoplay = false;               ///< a bot plays the human's side through the input path
+  std::string report;                  ///< write the match summary as JSON here at its end; "-": stdout
 };
 
 /// The command line ended the program before it started: help or version text (exit 0) or an error (exit 2).

@@ -2,6 +2,8 @@
 
 #include "content/DemoScene.h"
 #include "content/characters/HumanoidTemplate.h"
+#include "content/chickmatch/ChickMatchTemplates.h"
+#include "content/chickmatch/GamePlayScene.h"
 
 #include "engine/Engine.h"
 
@@ -10,6 +12,8 @@ namespace tumble {
 void RegisterContent(Engine& engine) {
   RegisterDemoScene(engine);
   RegisterHumanoidTemplate(engine.GetResources());
+  RegisterChickMatchTemplates(engine.GetResources());
+  RegisterGamePlayScene(engine);
 }
 
 }  // namespace tumble

@@ -7,7 +7,7 @@ namespace tumble {
 class Engine;
 
 /// The scene the game starts in.
-inline constexpr std::string_view kFirstScene = "Demo";
+inline constexpr std::string_view kFirstScene = "GamePlayScene";
 
 /// Registers every scene and template of the game with `engine`.
 void RegisterContent(Engine& engine);

@@ -18,7 +18,9 @@ std::optional<std::string> WithHomeOnly(const char* name) {
 
 TEST(LaunchOptions, ParsesEveryOption) {
   const auto parsed = ParseLaunchOptions(
-      {"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/save", "--scene", "GamePlayScene"}, &WithXdg);
+      {"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/save", "--scene", "GamePlayScene",
+       "--autoplay", "--report", "-"},
+      &WithXdg);
   ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
   const auto& options = std::get<LaunchOptions>(parsed);
   EXPECT_TRUE(options.headless);
@@ -26,6 +28,8 @@ TEST(LaunchOptions, ParsesEveryOption) {
   EXPECT_EQ(options.seed, 7u);
   EXPECT_EQ(options.dataDir, std::filesystem::path("/tmp/save"));
   EXPECT_EQ(options.scene, "GamePlayScene");
+  EXPECT_TRUE(options.autoplay);
+  EXPECT_EQ(options.report, "-");
 }
 
 TEST(LaunchOptions, DefaultsComeFromTheEnvironment) {
@@ -34,6 +38,8 @@ TEST(LaunchOptions, DefaultsComeFromTheEnvironment) {
   EXPECT_FALSE(xdg.frames.has_value());
   EXPECT_EQ(xdg.dataDir, std::filesystem::path("/xdg/tumble"));
   EXPECT_TRUE(xdg.scene.empty());
+  EXPECT_FALSE(xdg.autoplay);
+  EXPECT_TRUE(xdg.report.empty());
   const auto home = std::get<LaunchOptions>(ParseLaunchOptions({}, &WithHomeOnly));
   EXPECT_EQ(home.dataDir, std::filesystem::path("/home/player/.local/share/tumble"));
 }
@@ -45,6 +51,8 @@ TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
     const char* fragment;
   } cases[] = {
       {{"--help"}, 0, "--data-dir"},
+      {{"--help"}, 0, "waits in Idle"},
+      {{"--report"}, 2, "--report"},
       {{"--version"}, 0, "tumble "},
       {{"--bogus"}, 2, "--bogus"},
       {{"--frames"}, 2, "--frames"},

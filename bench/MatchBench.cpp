@@ -1,0 +1,134 @@
+// The chick match's frame at the sizes a match reaches (its start: 8 characters and 10 chicks; its end:
+// about 100 chicks) and at 1,000 chicks, beside the time Bullet's own step takes for the same bodies; and a
+// whole headless 90 s match played by the autoplay bot. Counters: "bullet_us" (Bullet's step per frame),
+// "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per frame in which no
+// chick was spawned; the goal is 0), "chicks" (alive at the end), "x_realtime" (game time over wall time
+// for the whole match).
+
+#include "AllocationCounter.h"
+
+#include "app/AutoplayInput.h"
+#include "content/Content.h"
+#include "content/chicks/ChickTemplate.h"
+#include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/UserControlAI.h"
+#include "game/match/Constants.h"
+#include "game/match/LevelManager.h"
+
+#include "animation/AnimationSystem.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "physics/PhysicsWorld.h"
+#include "sdk/Haptics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace tumble {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// The game as `tumble --headless --autoplay` runs it.
+struct Match {
+  explicit Match(std::uint32_t seed) : engine(EngineOptions{.seed = seed}), autoplay(engine) {
+    RegisterContent(engine);
+    engine.SetInputBackend(&autoplay);
+    engine.LoadSceneNow(std::string(kFirstScene));
+    for (SceneObject* root : engine.GetScene().Roots()) {
+      if (LevelManager* found = root->GetComponentInChildren<LevelManager>()) manager = found;
+    }
+  }
+
+  int AliveChicks() const {
+    int count = 0;
+    for (const SceneObject* root : engine.GetScene().Roots()) {
+      const SceneObject* body = root->Child(0);
+      if (body != nullptr && body->CompareTag(Constants::TagChick)) ++count;
+    }
+    return count;
+  }
+
+  /// Adds chicks as the spawner does, at random points of the arena, each with its AI.
+  void AddChicks(int count) {
+    const Template* chick = engine.GetResources().Load(kChickTemplatePath);
+    Random random(1234);
+    for (int i = 0; i < count; ++i) {
+      const glm::vec3 at(random.Range(-16.0f, 9.0f), chick->position.y, random.Range(-12.0f, 25.0f));
+      SceneObject& root = engine.GetScene().Instantiate(*chick, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+      auto* character = root.GetComponentInChildren<CharacterThirdPerson>();
+      auto& ai = character->Object().AddComponent<UserControlAI>();
+      ai.SetTargetTag(std::string(i % 2 == 0 ? Constants::TagPlayer : Constants::TagBull));
+      ai.ControlIntensity = random.Range(0.3f, 0.8f);
+      character->userControl(&ai);
+    }
+  }
+
+  Engine engine;
+  AnimationSystem animation{engine};
+  PhysicsWorld physics{engine};
+  Haptics haptics{engine};
+  AutoplayInput autoplay;
+  LevelManager* manager = nullptr;
+};
+
+void BM_ChickMatchFrame(benchmark::State& state) {
+  const int chicks = static_cast<int>(state.range(0));
+  Match match(1);
+  for (int i = 0; i < 60 * 4; ++i) match.engine.RunFrame(kFrame);  // the start tap and the countdown
+  match.AddChicks(chicks - match.AliveChicks());
+  for (int i = 0; i < 60; ++i) match.engine.RunFrame(kFrame);  // settle and warm every buffer
+
+  double bulletSeconds = 0.0;
+  double frameSeconds = 0.0;
+  std::uint64_t allocations = 0;
+  std::uint64_t quietFrames = 0;
+  for (auto _ : state) {
+    const int spawned = match.manager->ChicksSpawned();
+    const std::uint64_t before = bench::AllocationCount();
+    const auto started = std::chrono::steady_clock::now();
+    match.engine.RunFrame(kFrame);
+    frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    bulletSeconds += match.physics.LastBulletStepSeconds();
+    if (match.manager->ChicksSpawned() == spawned) {
+      allocations += bench::AllocationCount() - before;
+      ++quietFrames;
+    }
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["bullet_us"] = bulletSeconds / frames * 1e6;
+  state.counters["stack/bullet"] = bulletSeconds > 0.0 ? frameSeconds / bulletSeconds : 0.0;
+  state.counters["allocs/frame"] = quietFrames > 0 ? static_cast<double>(allocations) / static_cast<double>(quietFrames) : 0.0;
+  state.counters["chicks"] = match.AliveChicks();
+}
+
+BENCHMARK(BM_ChickMatchFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeMatch(benchmark::State& state) {
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
+    Match match(1);
+    while (match.engine.FrameCount() < 60 * 100) {
+      match.engine.RunFrame(kFrame);
+      if (match.manager->Timer() <= 0.0f && match.engine.GetTime().GameTime() > 10.0) break;  // End
+    }
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    gameSeconds += match.engine.GetTime().GameTime();
+  }
+  state.counters["x_realtime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+  state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_WholeMatch)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tumble
+
+BENCHMARK_MAIN();

@@ -1,0 +1,144 @@
+#include "app/AutoplayInput.h"
+
+#include "content/chickmatch/StartControl.h"
+#include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/VirtualJoystickController.h"
+#include "game/match/Constants.h"
+#include "game/match/LevelManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Scene.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsWorld.h"
+#include "puppet/PuppetBehaviour.h"
+#include "game/characters/CharacterPuppet.h"
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace tumble {
+
+namespace {
+
+constexpr double kDecisionSeconds = 0.25;
+constexpr double kFirstTapSeconds = 0.5;
+constexpr double kDashCooldownSeconds = 2.0;
+constexpr float kSearchRadius = 40.0f;
+constexpr float kDashReach = 2.0f;     // metres to a target at which the bot lifts the finger
+constexpr float kBullFear = 7.0f;      // metres within which the bull bends the path away
+constexpr float kDragPixels = 150.0f;
+constexpr glm::vec2 kAnchor{640.0f, 220.0f};  // where the thumb goes down, in the lower middle
+
+bool Standing(const SceneObject& object) {
+  const auto* character = object.GetComponent<CharacterPuppet>();
+  const PuppetBehaviour* behaviour = character != nullptr ? character->puppet() : nullptr;
+  return behaviour == nullptr || behaviour->GetState() == PuppetBehaviour::State::Puppet;
+}
+
+}  // namespace
+
+bool AutoplayInput::FindControls() {
+  if (start) return true;
+  for (SceneObject* root : engine.GetScene().Roots()) {
+    if (StartControl* found = root->GetComponentInChildren<StartControl>()) {
+      start = found;
+      holding = false;
+      tapping = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+void AutoplayInput::Poll(Input& input, double seconds) {
+  if (!FindControls()) return;
+  StartControl& control = *start;
+  if (control.Enabled()) {
+    const glm::vec2 centre = 0.5f * (control.areaMin + control.areaMax) * glm::vec2(input.ScreenSize());
+    if (tapping) {
+      input.PointerReleased(centre);
+      tapping = false;
+    } else if (seconds >= kFirstTapSeconds) {
+      input.PointerPressed(centre);
+      tapping = true;
+    }
+    return;
+  }
+
+  const LevelManager* manager = control.Manager.Get();
+  auto* joystick = manager != nullptr ? dynamic_cast<VirtualJoystickController*>(manager->PlayerController.Get()) : nullptr;
+  const CharacterThirdPerson* body = joystick != nullptr ? joystick->LinkedCharacter() : nullptr;
+  if (body == nullptr || !body->Object().ActiveInHierarchy()) {
+    if (holding) input.PointerReleased(kAnchor);
+    holding = false;
+    return;
+  }
+  if (seconds < nextDecision) return;
+  nextDecision = seconds + kDecisionSeconds;
+
+  bool close = false;
+  const glm::vec3 world = ChooseDirection(*body, close);
+  if (VectorsEqual(world, glm::vec3(0.0f))) return;
+  // The joystick turns screen directions by the camera rig's heading; undo that turn.
+  float rigYaw = 0.0f;
+  if (const SceneObject* rig = joystick->CamContainer.Get()) {
+    const glm::vec3 forward = rig->Forward();
+    rigYaw = std::atan2(forward.x, forward.z);
+  }
+  const float c = std::cos(-rigYaw);
+  const float s = std::sin(-rigYaw);
+  screenDirection = Normalize(glm::vec2(c * world.x + s * world.z, -s * world.x + c * world.z));
+
+  if (!holding) {
+    input.PointerPressed(kAnchor);
+    holding = true;
+  } else if (close && seconds >= nextDash) {
+    input.PointerReleased(kAnchor + kDragPixels * screenDirection);  // lifting after a drag dashes
+    holding = false;
+    nextDash = seconds + kDashCooldownSeconds;
+  } else {
+    input.PointerMoved(kAnchor + kDragPixels * screenDirection);
+  }
+}
+
+glm::vec3 AutoplayInput::ChooseDirection(const CharacterThirdPerson& body, bool& closeToTarget) {
+  closeToTarget = false;
+  PhysicsWorld* world = PhysicsWorld::Of(engine);
+  const LevelManager* manager = start->Manager.Get();
+  if (world == nullptr || manager == nullptr) return glm::vec3(0.0f);
+  const CharacterThirdPerson* bull = manager->Bull.Get();
+  const bool drivingBull = &body == bull;
+  const std::string_view wanted = drivingBull ? Constants::TagPlayer : Constants::TagChick;
+  const glm::vec3 at = body.Object().Position();
+
+  const int count = world->OverlapSphere(at, kSearchRadius, found, 1u << Constants::LayerAnimation);
+  glm::vec3 target(0.0f);
+  float best = std::numeric_limits<float>::max();
+  for (int i = 0; i < count; ++i) {
+    const SceneObject& object = found[static_cast<std::size_t>(i)]->Object();
+    if (&object == &body.Object() || !object.CompareTag(wanted) || !Standing(object)) continue;
+    const glm::vec3 offset = object.Position() - at;
+    const float distance = glm::dot(offset, offset);
+    if (distance < best) {
+      best = distance;
+      target = offset;
+    }
+  }
+  glm::vec3 direction = Normalize(glm::vec3(target.x, 0.0f, target.z));
+  closeToTarget = best < kDashReach * kDashReach;
+  if (!drivingBull && bull != nullptr && bull->Object().ActiveInHierarchy()) {
+    const glm::vec3 away = at - bull->Object().Position();
+    const float distance = glm::length(glm::vec2(away.x, away.z));
+    if (distance < kBullFear) direction += 2.0f * (1.0f - distance / kBullFear) * Normalize(glm::vec3(away.x, 0.0f, away.z));
+  }
+  // Nothing in sight: head for the middle of the arena.
+  if (VectorsEqual(direction, glm::vec3(0.0f))) direction = Normalize(glm::vec3(-3.5f - at.x, 0.0f, 6.5f - at.z));
+  return Normalize(direction);
+}
+
+}  // namespace tumble

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/InputBackend.h"
+#include "engine/Ref.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+
+namespace tumble {
+
+class CharacterThirdPerson;
+class Collider;
+class Engine;
+class StartControl;
+
+/// A bot for the human's side of the chick match that plays through the real input path: it taps the start
+/// control, then steers the joystick with pointer drags toward the nearest chick (the nearest standing
+/// character while it drives the bull), bends away from a nearby bull, and lifts the finger to dash when a
+/// target is close. It decides every quarter second from the scene as it stands, so a run replays exactly
+/// from its seed. On a scene without a start control it does nothing.
+class AutoplayInput : public InputBackend {
+public:
+  explicit AutoplayInput(Engine& engine) : engine(engine) {}
+
+  void Poll(Input& input, double seconds) override;
+
+private:
+  bool FindControls();
+  /// World direction to steer `body`, and whether a target is within dashing reach.
+  glm::vec3 ChooseDirection(const CharacterThirdPerson& body, bool& closeToTarget);
+
+  Engine& engine;
+  Ref<StartControl> start;
+  bool tapping = false;
+  bool holding = false;
+  double nextDecision = 0.0;
+  double nextDash = 0.0;
+  glm::vec2 screenDirection{0.0f, 1.0f};
+  std::array<Collider*, 256> found{};
+};
+
+}  // namespace tumble

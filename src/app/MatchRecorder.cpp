@@ -1,0 +1,202 @@
+#include "app/MatchRecorder.h"
+
+#include "game/characters/CharacterPuppet.h"
+#include "game/match/DispatchLostBalanceEvent.h"
+#include "game/match/EatChicks.h"
+#include "game/match/EatPlayers.h"
+#include "game/match/Eatable.h"
+#include "game/match/GameState.h"
+#include "game/match/LevelManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "puppet/PuppetBehaviour.h"
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace tumble {
+
+namespace {
+
+// A jump in position longer than this within one frame is a teleport (a respawn), not ground covered.
+constexpr float kTeleportMetres = 1.5f;
+
+const char* StateName(GameState state) {
+  switch (state) {
+    case GameState::Idle:
+      return "Idle";
+    case GameState::Countdown:
+      return "Countdown";
+    case GameState::GamePlay:
+      return "GamePlay";
+    case GameState::End:
+      return "End";
+  }
+  return "Idle";
+}
+
+double Rounded(double value, double step) { return std::round(value / step) * step; }
+
+}  // namespace
+
+MatchRecorder::Tally* MatchRecorder::TallyOf(const CharacterThirdPerson* character) {
+  for (Tally& tally : tallies) {
+    if (tally.character.Get() == character) return &tally;
+  }
+  return nullptr;
+}
+
+void MatchRecorder::OnFrameTick() {
+  if (!searched) {
+    searched = true;
+    for (SceneObject* root : GetScene().Roots()) {
+      if (LevelManager* found = root->GetComponentInChildren<LevelManager>()) {
+        manager = found;
+        break;
+      }
+    }
+    if (LevelManager* found = manager.Get()) found->GameStateChanged.Subscribe<&MatchRecorder::OnStateChanged>(*this);
+  }
+  if (!hooked) Hook();
+  Sample();
+}
+
+void MatchRecorder::Hook() {
+  const LevelManager* match = manager.Get();
+  if (match == nullptr || match->AllCharactersAndControllers().empty()) return;
+  hooked = true;
+  for (const auto& [character, control] : match->AllCharactersAndControllers()) {
+    CharacterThirdPerson* who = character.Get();
+    if (who == nullptr) continue;
+    tallies.push_back(Tally{.character = character});
+    if (auto* eater = who->GetComponent<EatChicks>()) eater->EatSomething.Subscribe<&MatchRecorder::OnCharacterAte>(*this);
+    if (auto* relay = who->GetComponent<DispatchLostBalanceEvent>()) {
+      relay->LostBalance.Subscribe<&MatchRecorder::OnFell>(*this);
+    }
+  }
+  bull = match->Bull;
+  if (CharacterThirdPerson* theBull = bull.Get()) {
+    if (auto* eater = theBull->GetComponent<EatPlayers>()) eater->EatSomething.Subscribe<&MatchRecorder::OnBullAte>(*this);
+  }
+}
+
+void MatchRecorder::Sample() {
+  const LevelManager* match = manager.Get();
+  if (match == nullptr) return;
+  CharacterThirdPerson* owner = match->CurrentBullOwner();
+  if (owner != nullptr && owner != lastOwner.Get()) {
+    if (lastOwner) ++bullChanges;
+    if (Tally* tally = TallyOf(owner)) ++tally->timesBull;
+    lastOwner = owner;
+  }
+  const double now = GetTime().GameTime();
+  for (Tally& tally : tallies) {
+    const CharacterThirdPerson* who = tally.character.Get();
+    if (who == nullptr) continue;
+    if (!who->Object().ActiveInHierarchy()) {
+      tally.seen = false;  // hidden while it owns the bull
+      continue;
+    }
+    const glm::vec3 at = who->Object().Position();
+    if (tally.seen) {
+      const float step = glm::length(glm::vec2(at.x - tally.last.x, at.z - tally.last.z));
+      if (step < kTeleportMetres) tally.distance += step;
+    }
+    tally.last = at;
+    tally.seen = true;
+    const auto* puppetCharacter = dynamic_cast<const CharacterPuppet*>(who);
+    const PuppetBehaviour* behaviour = puppetCharacter != nullptr ? puppetCharacter->puppet() : nullptr;
+    const bool standing = behaviour == nullptr || behaviour->GetState() == PuppetBehaviour::State::Puppet;
+    if (!standing && tally.downSince < 0.0) tally.downSince = now;
+    if (standing && tally.downSince >= 0.0) {
+      tally.longestDown = std::max(tally.longestDown, now - tally.downSince);
+      tally.downSince = -1.0;
+    }
+  }
+}
+
+void MatchRecorder::OnStateChanged(GameState state) {
+  finalState = StateName(state);
+  if (state == GameState::End) over = true;
+}
+
+void MatchRecorder::OnCharacterAte(SceneObject& who, Eatable& /*eaten*/) {
+  if (Tally* tally = TallyOf(who.GetComponent<CharacterThirdPerson>())) ++tally->chicksEaten;
+}
+
+void MatchRecorder::OnBullAte(SceneObject& /*who*/, Eatable& eaten) {
+  if (Tally* tally = TallyOf(eaten.GetComponent<CharacterThirdPerson>())) ++tally->timesEaten;
+}
+
+void MatchRecorder::OnFell(CharacterThirdPerson& character) {
+  if (Tally* tally = TallyOf(&character)) ++tally->falls;
+}
+
+nlohmann::json MatchRecorder::Report() const {
+  const Time& time = GetTime();
+  const LevelManager* match = manager.Get();
+  nlohmann::json report;
+  report["scene"] = GetScene().Name();
+  report["seed"] = seed;
+  report["game_seconds"] = Rounded(time.GameTime(), 0.001);
+  report["frames"] = time.FrameCount();
+  report["state"] = match != nullptr ? finalState : "none";
+  report["chicks_spawned"] = match != nullptr ? match->ChicksSpawned() : 0;
+  report["bull_changes"] = bullChanges;
+
+  struct Row {
+    std::string name;
+    int smash = 0;
+  };
+  std::vector<Row> rows;
+  nlohmann::json characters = nlohmann::json::array();
+  const double now = time.GameTime();
+  for (const Tally& tally : tallies) {
+    const CharacterThirdPerson* who = tally.character.Get();
+    if (who == nullptr) continue;
+    int smash = 0;
+    for (const auto& [character, points] : match->SmashCounterTable()) {
+      if (character.Get() == who) smash = points;
+    }
+    const double longest = tally.downSince >= 0.0 ? std::max(tally.longestDown, now - tally.downSince) : tally.longestDown;
+    characters.push_back({{"name", who->DisplayName},
+                          {"is_player", who->IsPlayer},
+                          {"smash_points", smash},
+                          {"chicks_eaten", tally.chicksEaten},
+                          {"times_bull", tally.timesBull},
+                          {"times_eaten", tally.timesEaten},
+                          {"falls", tally.falls},
+                          {"longest_down_s", Rounded(longest, 0.01)},
+                          {"distance_m", Rounded(tally.distance, 0.01)}});
+    rows.push_back({who->DisplayName, smash});
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.smash > b.smash; });
+  nlohmann::json ranking = nlohmann::json::array();
+  for (const Row& row : rows) ranking.push_back(row.name);
+  report["ranking"] = ranking;
+  report["characters"] = characters;
+  return report;
+}
+
+void MatchRecorder::OnDestroy() {
+  if (LevelManager* match = manager.Get()) match->GameStateChanged.Unsubscribe<&MatchRecorder::OnStateChanged>(*this);
+  for (const Tally& tally : tallies) {
+    CharacterThirdPerson* who = tally.character.Get();
+    if (who == nullptr) continue;
+    if (auto* eater = who->GetComponent<EatChicks>()) eater->EatSomething.Unsubscribe<&MatchRecorder::OnCharacterAte>(*this);
+    if (auto* relay = who->GetComponent<DispatchLostBalanceEvent>()) {
+      relay->LostBalance.Unsubscribe<&MatchRecorder::OnFell>(*this);
+    }
+  }
+  if (CharacterThirdPerson* theBull = bull.Get()) {
+    if (auto* eater = theBull->GetComponent<EatPlayers>()) eater->EatSomething.Unsubscribe<&MatchRecorder::OnBullAte>(*this);
+  }
+}
+
+}  // namespace tumble

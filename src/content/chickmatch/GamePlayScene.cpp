@@ -1,0 +1,111 @@
+#include "content/chickmatch/GamePlayScene.h"
+
+#include "content/characters/CharacterLayers.h"
+#include "content/chickmatch/ChickMatchTemplates.h"
+#include "content/chickmatch/RosterColours.h"
+#include "content/chickmatch/StartControl.h"
+#include "content/chicks/ChickTemplate.h"
+#include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/UserControlThirdPerson.h"
+#include "game/characters/VirtualJoystickControllerWithAction.h"
+#include "game/match/Constants.h"
+#include "game/match/LevelManager.h"
+#include "game/movers/AlignToTarget.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "physics/BoxCollider.h"
+#include "physics/PhysicsWorld.h"
+
+#include <string>
+
+namespace tumble {
+
+namespace {
+
+// The arena: the match's stage area (x −16..9, z −12..25) with a margin of 2 m inside the walls.
+constexpr glm::vec3 kArenaCentre{-3.5f, 0.0f, 6.5f};
+constexpr glm::vec2 kArenaSize{29.0f, 41.0f};
+constexpr float kWallHeight = 0.8f;
+constexpr float kWallThickness = 0.6f;
+// Three-quarter view from above: 55 degrees down, 14 m from the player.
+constexpr float kCameraPitch = 55.0f;
+constexpr float kCameraDistance = 14.0f;
+
+void BuildArena(Scene& scene) {
+  SceneObject& floor = scene.CreateObject("Floor");
+  floor.SetLayer(Constants::LayerBaord);
+  floor.SetLocalPosition(kArenaCentre + glm::vec3(0.0f, -0.5f, 0.0f));
+  floor.AddComponent<BoxCollider>().SetSize({kArenaSize.x, 1.0f, kArenaSize.y});
+
+  const float halfX = 0.5f * (kArenaSize.x + kWallThickness);
+  const float halfZ = 0.5f * (kArenaSize.y + kWallThickness);
+  struct Wall {
+    const char* name;
+    glm::vec3 offset;
+    glm::vec3 size;
+  };
+  const Wall walls[] = {
+      {"WallNorth", {0.0f, 0.0f, halfZ}, {kArenaSize.x + 2.0f * kWallThickness, kWallHeight, kWallThickness}},
+      {"WallSouth", {0.0f, 0.0f, -halfZ}, {kArenaSize.x + 2.0f * kWallThickness, kWallHeight, kWallThickness}},
+      {"WallEast", {halfX, 0.0f, 0.0f}, {kWallThickness, kWallHeight, kArenaSize.y}},
+      {"WallWest", {-halfX, 0.0f, 0.0f}, {kWallThickness, kWallHeight, kArenaSize.y}},
+  };
+  for (const Wall& wall : walls) {
+    SceneObject& object = scene.CreateObject(wall.name, &floor);
+    object.SetTag(std::string(Constants::TagWall));
+    object.SetPosition(kArenaCentre + wall.offset + glm::vec3(0.0f, 0.5f * kWallHeight, 0.0f));
+    object.AddComponent<BoxCollider>().SetSize(wall.size);
+  }
+}
+
+SceneObject& BuildCameraRig(Scene& scene) {
+  SceneObject& rig = scene.CreateObject("CamContainer");
+  rig.AddComponent<AlignToTarget>().TargetTransform = &rig;
+  SceneObject& camera = scene.CreateObject("Main Camera", &rig);
+  camera.SetTag(std::string(UserControlThirdPerson::kMainCameraTag));
+  const float pitch = glm::radians(kCameraPitch);
+  camera.SetLocalPose({0.0f, kCameraDistance * std::sin(pitch), -kCameraDistance * std::cos(pitch)},
+                      Euler(kCameraPitch, 0.0f, 0.0f));
+  return rig;
+}
+
+}  // namespace
+
+void RegisterGamePlayScene(Engine& engine) {
+  engine.RegisterScene(std::string(kGamePlaySceneName), [](Scene& scene) {
+    Engine& owner = scene.GetEngine();
+    if (PhysicsWorld* world = PhysicsWorld::Of(owner)) SetUpCharacterLayers(*world);
+    const Resources& resources = owner.GetResources();
+    const Template* player = resources.Load(kPlayerTemplatePath);
+    const Template* bull = resources.Load(kBullTemplatePath);
+    const Template* chick = resources.Load(kChickTemplatePath);
+    if (player == nullptr || bull == nullptr || chick == nullptr) {
+      Log::Error("GamePlayScene: the chick match's templates are not registered");
+      return;
+    }
+
+    BuildArena(scene);
+    SceneObject& cameraRig = BuildCameraRig(scene);
+
+    SceneObject& bullRig = scene.Instantiate(*bull, kArenaCentre, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto& joystick = scene.CreateObject("PlayerController").AddComponent<VirtualJoystickControllerWithAction>();
+    joystick.CamContainer = &cameraRig;
+
+    auto& manager = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    manager.Bull = bullRig.GetComponentInChildren<CharacterThirdPerson>();
+    manager.CamContainer = &cameraRig;
+    manager.PlayerController = &joystick;
+    manager.PlayerPrefab = player;
+    manager.Chick = chick;
+
+    SceneObject& controls = scene.CreateObject("StartPage");
+    controls.AddComponent<StartControl>().Manager = &manager;
+    controls.AddComponent<RosterColours>().Manager = &manager;
+  });
+}
+
+}  // namespace tumble

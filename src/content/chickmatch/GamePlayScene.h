@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace tumble {
+
+class Engine;
+
+/// The chick match's scene name, as the result view reloads it.
+inline constexpr std::string_view kGamePlaySceneName = "GamePlayScene";
+
+/// Registers the chick match: the arena (a floor over the match's stage area on the board layer, low walls
+/// around it), the camera rig, the player's joystick, the bull, the match manager and its start control.
+/// The templates it uses must be registered first (RegisterContent does both).
+void RegisterGamePlayScene(Engine& engine);
+
+}  // namespace tumble

@@ -2,6 +2,7 @@
 
 #include "content/DemoScene.h"
 #include "content/characters/HumanoidTemplate.h"
+#include "content/chicks/ChickTemplate.h"
 
 #include "engine/Engine.h"
 
@@ -10,6 +11,7 @@ namespace tumble {
 void RegisterContent(Engine& engine) {
   RegisterDemoScene(engine);
   RegisterHumanoidTemplate(engine.GetResources());
+  RegisterChickTemplate(engine.GetResources());
 }
 
 }  // namespace tumble

@@ -9,7 +9,7 @@
 
 #include "app/AutoplayInput.h"
 #include "content/Content.h"
-#include "content/chicks/ChickTemplate.h"
+#include "content/chickmatch/ChickMatchTemplates.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/UserControlAI.h"
 #include "game/match/Constants.h"
@@ -56,7 +56,7 @@ struct Match {
 
   /// Adds chicks as the spawner does, at random points of the arena, each with its AI.
   void AddChicks(int count) {
-    const Template* chick = engine.GetResources().Load(kChickTemplatePath);
+    const Template* chick = engine.GetResources().Load(kMatchChickTemplatePath);
     Random random(1234);
     for (int i = 0; i < count; ++i) {
       const glm::vec3 at(random.Range(-16.0f, 9.0f), chick->position.y, random.Range(-12.0f, 25.0f));

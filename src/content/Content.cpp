@@ -4,6 +4,7 @@
 #include "content/characters/HumanoidTemplate.h"
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/GamePlayScene.h"
+#include "content/chicks/ChickTemplate.h"
 
 #include "engine/Engine.h"
 
@@ -12,6 +13,7 @@ namespace tumble {
 void RegisterContent(Engine& engine) {
   RegisterDemoScene(engine);
   RegisterHumanoidTemplate(engine.GetResources());
+  RegisterChickTemplate(engine.GetResources());
   RegisterChickMatchTemplates(engine.GetResources());
   RegisterGamePlayScene(engine);
 }

@@ -2,12 +2,14 @@
 
 #include "content/characters/HumanoidRig.h"
 #include "content/characters/HumanoidTemplate.h"
+#include "content/chicks/ChickTemplate.h"
 #include "game/characters/ActionBase.h"
 #include "game/characters/CharacterPuppet.h"
 #include "game/match/Constants.h"
 #include "game/match/DispatchLostBalanceEvent.h"
 #include "game/match/EatChicks.h"
 #include "game/match/EatPlayers.h"
+#include "game/match/Eatable.h"
 #include "game/match/EatableOnUnpin.h"
 
 #include "engine/Resources.h"
@@ -73,9 +75,20 @@ Template MakeBullTemplate() {
   });
 }
 
+Template MakeMatchChickTemplate() {
+  Template chick = MakeChickTemplate();
+  chick.name = "MatchChick";
+  chick.build = [build = std::move(chick.build)](SceneObject& root) {
+    build(root);
+    root.Child(0)->AddComponent<Eatable>();
+  };
+  return chick;
+}
+
 void RegisterChickMatchTemplates(Resources& resources) {
   resources.Register(std::string(kPlayerTemplatePath), MakePlayerTemplate());
   resources.Register(std::string(kBullTemplatePath), MakeBullTemplate());
+  resources.Register(std::string(kMatchChickTemplatePath), MakeMatchChickTemplate());
 }
 
 }  // namespace tumble

@@ -12,6 +12,8 @@ class Resources;
 inline constexpr std::string_view kPlayerTemplatePath = "ChickMatch/Player";
 /// The bull of the chick match.
 inline constexpr std::string_view kBullTemplatePath = "ChickMatch/Bull";
+/// The chick of the chick match.
+inline constexpr std::string_view kMatchChickTemplatePath = "ChickMatch/Chick";
 
 /// A humanoid (MakeHumanoidTemplate) that eats chicks and can be eaten: its "Character" object is tagged
 /// "Player" (the bull's and the chicks' target) and carries EatChicks over its capsule, an EatableOnUnpin
@@ -22,7 +24,10 @@ Template MakePlayerTemplate();
 /// around its feet. The box is a disabled BoxCollider on its "EatZone" child: only its size is used.
 Template MakeBullTemplate();
 
-/// Registers both templates under their paths.
+/// The chick (MakeChickTemplate) with an Eatable on its "Character" object: eaten, the whole chick goes.
+Template MakeMatchChickTemplate();
+
+/// Registers the three templates under their paths.
 void RegisterChickMatchTemplates(Resources& resources);
 
 }  // namespace tumble

@@ -4,7 +4,6 @@
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/StartControl.h"
-#include "content/chicks/ChickTemplate.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/UserControlThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
@@ -82,7 +81,7 @@ void RegisterGamePlayScene(Engine& engine) {
     const Resources& resources = owner.GetResources();
     const Template* player = resources.Load(kPlayerTemplatePath);
     const Template* bull = resources.Load(kBullTemplatePath);
-    const Template* chick = resources.Load(kChickTemplatePath);
+    const Template* chick = resources.Load(kMatchChickTemplatePath);
     if (player == nullptr || bull == nullptr || chick == nullptr) {
       Log::Error("GamePlayScene: the chick match's templates are not registered");
       return;

@@ -45,7 +45,7 @@ struct Match {
     }
   }
 
-  int AliveChicks() const {
+  int AliveChicks() {
     int count = 0;
     for (const SceneObject* root : engine.GetScene().Roots()) {
       const SceneObject* body = root->Child(0);

@@ -45,8 +45,8 @@ bool Standing(const SceneObject& object) {
 bool AutoplayInput::FindControls() {
   if (start) return true;
   for (SceneObject* root : engine.GetScene().Roots()) {
-    if (StartControl* found = root->GetComponentInChildren<StartControl>()) {
-      start = found;
+    if (StartControl* control = root->GetComponentInChildren<StartControl>()) {
+      start = control;
       holding = false;
       tapping = false;
       return true;

@@ -22,7 +22,7 @@ class StartControl;
 /// from its seed. On a scene without a start control it does nothing.
 class AutoplayInput : public InputBackend {
 public:
-  explicit AutoplayInput(Engine& engine) : engine(engine) {}
+  explicit AutoplayInput(Engine& owner) : engine(owner) {}
 
   void Poll(Input& input, double seconds) override;
 

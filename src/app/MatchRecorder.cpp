@@ -41,7 +41,11 @@ const char* StateName(GameState state) {
   return "Idle";
 }
 
-double Rounded(double value, double step) { return std::round(value / step) * step; }
+/// `value` rounded to `decimals` places, so the report reads 5.02 rather than 5.0200000000000005.
+double Rounded(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(value * scale) / scale;
+}
 
 }  // namespace
 
@@ -144,7 +148,7 @@ nlohmann::json MatchRecorder::Report() const {
   nlohmann::json report;
   report["scene"] = GetScene().Name();
   report["seed"] = seed;
-  report["game_seconds"] = Rounded(time.GameTime(), 0.001);
+  report["game_seconds"] = Rounded(time.GameTime(), 3);
   report["frames"] = time.FrameCount();
   report["state"] = match != nullptr ? finalState : "none";
   report["chicks_spawned"] = match != nullptr ? match->ChicksSpawned() : 0;
@@ -172,8 +176,8 @@ nlohmann::json MatchRecorder::Report() const {
                           {"times_bull", tally.timesBull},
                           {"times_eaten", tally.timesEaten},
                           {"falls", tally.falls},
-                          {"longest_down_s", Rounded(longest, 0.01)},
-                          {"distance_m", Rounded(tally.distance, 0.01)}});
+                          {"longest_down_s", Rounded(longest, 2)},
+                          {"distance_m", Rounded(tally.distance, 2)}});
     rows.push_back({who->DisplayName, smash});
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.smash > b.smash; });

@@ -147,6 +147,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
                    QueryTriggers t, std::span<Collider*> out)
       : impl(world), query(probe), layers(mask), triggers(t), buffer(out) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
+    // A full buffer ends the exact tests: the broadphase walk left over is cheap, the narrowphase is not.
+    if (count == static_cast<int>(buffer.size())) return false;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return object != &query && impl.PassesFilter(object, layers, triggers);
   }

@@ -28,13 +28,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMatchFrames = 60 * 100;  // start tap, 3 s countdown, 90 s of play, with room to spare
 
-struct Run {
+struct MatchRun {
   nlohmann::json report;
   int worstFrame = -1;  // first frame with a NaN or a body below the floor; -1 when none
   float lowest = 0.0f;  // metres: the lowest character origin seen
 };
 
-Run PlayMatch(std::uint32_t seed) {
+MatchRun PlayMatch(std::uint32_t seed) {
   Engine engine(EngineOptions{.seed = seed});
   AnimationSystem animation(engine);
   PhysicsWorld physics(engine);
@@ -46,7 +46,7 @@ Run PlayMatch(std::uint32_t seed) {
   auto& recorder = engine.GetScene().CreateObject("MatchRecorder").AddComponent<MatchRecorder>();
   recorder.seed = seed;
 
-  Run run;
+  MatchRun run;
   std::vector<CharacterThirdPerson*> characters;
   for (int frame = 0; frame < kMatchFrames && !recorder.MatchOver(); ++frame) {
     engine.RunFrame(kFrame);
@@ -70,7 +70,7 @@ Run PlayMatch(std::uint32_t seed) {
 TEST(ChickMatchScenario, WholeMatchesPlayOutOverSeveralSeeds) {
   for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const Run run = PlayMatch(seed);
+    const MatchRun run = PlayMatch(seed);
     const nlohmann::json& report = run.report;
     int eaten = 0;
     int smash = 0;

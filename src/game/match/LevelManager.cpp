@@ -72,6 +72,8 @@ void LevelManager::PlayGame() {
 
 void LevelManager::OnFirstActivation() { InitGame(); }
 
+CharacterThirdPerson* LevelManager::CurrentBullOwner() const { return currBullOwner.Get(); }
+
 void LevelManager::PrepareGame() {}
 
 UserControlThirdPerson* LevelManager::RosterControlOf(const CharacterThirdPerson& character) const {

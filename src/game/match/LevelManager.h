@@ -81,7 +81,7 @@ public:
   /// The live chick counters (an entry from a character's first chick on).
   const CharacterCounters& ChickCounterTable() const { return chicksCounterTable; }
   /// The roster character whose control source drives the bull; nullptr before GamePlay.
-  CharacterThirdPerson* CurrentBullOwner() const { return currBullOwner.Get(); }
+  CharacterThirdPerson* CurrentBullOwner() const;
   /// Chicks spawned since the scene loaded, dropped ones included.
   int ChicksSpawned() const { return chicksSpawned; }
 

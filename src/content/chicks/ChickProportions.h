@@ -15,7 +15,7 @@ struct ChickProportions {
   float beakWidth = 0.04f;    ///< base of the beak, side to side and top to bottom
   float footLength = 0.08f;   ///< heel to toe, along +z; the foot bone sits at its middle
   float footWidth = 0.05f;    ///< side to side
-  float footThickness = 0.015f;
+  float footThickness = 0.015f;  ///< sole to the top of the foot
   float footSpacing = 0.11f;  ///< between the two feet's centres
 
   /// The body bone (the body sphere's centre) above the floor when standing.

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace tumble::test {
@@ -31,6 +32,7 @@ constexpr int kMatchFrames = 60 * 100;  // start tap, 3 s countdown, 90 s of pla
 struct MatchRun {
   nlohmann::json report;
   int worstFrame = -1;  // first frame with a NaN or a body below the floor; -1 when none
+  std::string worst;    // which character, where
   float lowest = 0.0f;  // metres: the lowest character origin seen
 };
 
@@ -59,6 +61,8 @@ MatchRun PlayMatch(std::uint32_t seed) {
         run.lowest = std::fmin(run.lowest, at.y);
         if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) || at.y < -0.5f) {
           run.worstFrame = frame;
+          run.worst = character->Object().Parent()->Name() + "/" + character->Object().Name() + " at (" +
+                      std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ")";
         }
       }
     }
@@ -67,33 +71,36 @@ MatchRun PlayMatch(std::uint32_t seed) {
   return run;
 }
 
-TEST(ChickMatchScenario, WholeMatchesPlayOutOverSeveralSeeds) {
-  for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const MatchRun run = PlayMatch(seed);
-    const nlohmann::json& report = run.report;
-    int eaten = 0;
-    int smash = 0;
-    int falls = 0;
-    for (const auto& character : report["characters"]) {
-      eaten += character["chicks_eaten"].get<int>();
-      smash += character["smash_points"].get<int>();
-      falls += character["falls"].get<int>();
-    }
-    std::printf("seed %u: %s after %.1f s, %d chicks spawned, %d eaten, %d bull changes, %d smash points, %d falls, "
-                "lowest %.3f m\n",
-                seed, report["state"].get<std::string>().c_str(), report["game_seconds"].get<double>(),
-                report["chicks_spawned"].get<int>(), eaten, report["bull_changes"].get<int>(), smash, falls,
-                run.lowest);
-    EXPECT_EQ(report["state"], "End");
-    EXPECT_EQ(run.worstFrame, -1) << "a character left the arena's floor or went NaN";
-    EXPECT_EQ(report["characters"].size(), 8u);
-    EXPECT_GT(eaten, 0);
-    EXPECT_GE(report["bull_changes"].get<int>(), 1);
-    EXPECT_GT(smash, 0);
-    EXPECT_EQ(report["ranking"].size(), 8u);
+class ChickMatchSeeds : public ::testing::TestWithParam<std::uint32_t> {};
+
+// One seed per test, so that ctest runs them side by side.
+TEST_P(ChickMatchSeeds, AWholeMatchPlaysOut) {
+  const std::uint32_t seed = GetParam();
+  const MatchRun run = PlayMatch(seed);
+  const nlohmann::json& report = run.report;
+  int eaten = 0;
+  int smash = 0;
+  int falls = 0;
+  for (const auto& character : report["characters"]) {
+    eaten += character["chicks_eaten"].get<int>();
+    smash += character["smash_points"].get<int>();
+    falls += character["falls"].get<int>();
   }
+  std::printf("seed %u: %s after %.1f s, %d chicks spawned, %d eaten, %d bull changes, %d smash points, %d falls, "
+              "lowest %.3f m\n",
+              seed, report["state"].get<std::string>().c_str(), report["game_seconds"].get<double>(),
+              report["chicks_spawned"].get<int>(), eaten, report["bull_changes"].get<int>(), smash, falls,
+              run.lowest);
+  EXPECT_EQ(report["state"], "End");
+  EXPECT_EQ(run.worstFrame, -1) << "a character left the arena's floor or went NaN: " << run.worst;
+  EXPECT_EQ(report["characters"].size(), 8u);
+  EXPECT_GT(eaten, 0);
+  EXPECT_GE(report["bull_changes"].get<int>(), 1);
+  EXPECT_GT(smash, 0);
+  EXPECT_EQ(report["ranking"].size(), 8u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ChickMatchSeeds, ::testing::Values(1u, 2u, 3u, 4u));
 
 TEST(ChickMatchScenario, TheSameSeedGivesTheSameReport) {
   EXPECT_EQ(PlayMatch(9).report.dump(), PlayMatch(9).report.dump());

@@ -49,6 +49,9 @@ void HumanoidRig::OnCreation() {
     return;
   }
   std::vector<MuscleDescription> muscles = HumanoidMuscles(proportions);
+  // Teleports are heard for the rig's whole life: a hidden character may be placed before it is shown.
+  listenedPuppet = puppet;
+  puppet->Teleported.Subscribe<&HumanoidRig::OnTeleported>(*this);
   if (!BindHumanoidMuscles(muscles, *model) || !puppet->Build(muscles, *model)) return;
   if (RigidBody* body = CharacterBody()) {
     for (const Muscle* muscle : puppet->Muscles()) body->IgnoreCollisionWith(muscle->Body());
@@ -57,19 +60,20 @@ void HumanoidRig::OnCreation() {
 
 void HumanoidRig::OnEnable() {
   listenedBehaviour = Behaviour();
-  listenedPuppet = GetPuppet();
   if (PuppetBehaviour* behaviour = listenedBehaviour.Get()) {
     behaviour->GetUpStarted.Subscribe<&HumanoidRig::OnGetUpStarted>(*this);
   }
-  if (Puppet* puppet = listenedPuppet.Get()) puppet->Teleported.Subscribe<&HumanoidRig::OnTeleported>(*this);
 }
 
 void HumanoidRig::OnDisable() {
   if (PuppetBehaviour* behaviour = listenedBehaviour.Get()) {
     behaviour->GetUpStarted.Unsubscribe<&HumanoidRig::OnGetUpStarted>(*this);
   }
-  if (Puppet* puppet = listenedPuppet.Get()) puppet->Teleported.Unsubscribe<&HumanoidRig::OnTeleported>(*this);
   listenedBehaviour.Reset();
+}
+
+void HumanoidRig::OnDestroy() {
+  if (Puppet* puppet = listenedPuppet.Get()) puppet->Teleported.Unsubscribe<&HumanoidRig::OnTeleported>(*this);
   listenedPuppet.Reset();
 }
 

@@ -21,9 +21,9 @@ class RigidBody;
 ///
 /// On creation it builds the puppet's muscles on the model's bones (then, so the bodies are in the world
 /// and can be kept from colliding with each other and with the capsule). While enabled it starts the
-/// model's "GetUpFront" / "GetUpBack" state when the behaviour starts a get-up, and whenever the puppet
-/// moves the model (a teleport, or the get-up putting it under the ragdoll) it moves the character there,
-/// keeps the model at the character's origin and stops the capsule.
+/// model's "GetUpFront" / "GetUpBack" state when the behaviour starts a get-up. Whenever the puppet moves
+/// the model (a teleport, or the get-up putting it under the ragdoll), even while the rig is hidden, it
+/// moves the character there, keeps the model at the character's origin and stops the capsule.
 class HumanoidRig : public Component {
 public:
   /// Proportions of the muscles, in world metres (already scaled); set before creation.
@@ -44,6 +44,7 @@ protected:
   void OnCreation() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
 private:
   void OnGetUpStarted(bool faceUp);

@@ -30,6 +30,8 @@ constexpr glm::vec3 kArenaCentre{-3.5f, 0.0f, 6.5f};
 constexpr glm::vec2 kArenaSize{29.0f, 41.0f};
 constexpr float kWallHeight = 0.8f;
 constexpr float kWallThickness = 0.6f;
+// Unseen walls above the low ones: a character the bull blows away lands back in the arena.
+constexpr float kBoundaryHeight = 40.0f;
 // Three-quarter view from above: 55 degrees down, 14 m from the player.
 constexpr float kCameraPitch = 55.0f;
 constexpr float kCameraDistance = 14.0f;
@@ -58,6 +60,9 @@ void BuildArena(Scene& scene) {
     object.SetTag(std::string(Constants::TagWall));
     object.SetPosition(kArenaCentre + wall.offset + glm::vec3(0.0f, 0.5f * kWallHeight, 0.0f));
     object.AddComponent<BoxCollider>().SetSize(wall.size);
+    SceneObject& boundary = scene.CreateObject(std::string(wall.name) + "Boundary", &object);
+    boundary.SetPosition(kArenaCentre + wall.offset + glm::vec3(0.0f, kWallHeight + 0.5f * kBoundaryHeight, 0.0f));
+    boundary.AddComponent<BoxCollider>().SetSize({wall.size.x, kBoundaryHeight, wall.size.z});
   }
 }
 

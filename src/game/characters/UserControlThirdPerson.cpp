@@ -25,7 +25,17 @@ void UserControlThirdPerson::LinkedTo(CharacterThirdPerson* linkToCharacter) {
 
 CharacterThirdPerson* UserControlThirdPerson::LinkedCharacter() const { return linkedCharacterController.Get(); }
 
-void UserControlThirdPerson::OnFirstActivation() { cam = GetScene().FindWithTag(kMainCameraTag); }
+void UserControlThirdPerson::OnFirstActivation() { camSearched = false; }
+
+SceneObject* UserControlThirdPerson::MainCamera() {
+  // Searched on first use, not on activation: the scene walk is costly and most sources (the AI, the
+  // joysticks) never look through the camera, while a crowd of them may be spawned at once.
+  if (!camSearched) {
+    cam = GetScene().FindWithTag(kMainCameraTag);
+    camSearched = true;
+  }
+  return cam.Get();
+}
 
 void UserControlThirdPerson::OnFrameTick() {
   const Input& input = GetInput();
@@ -34,7 +44,7 @@ void UserControlThirdPerson::OnFrameTick() {
 
   const float h = input.GetAxis(Input::kAxisHorizontal);
   const float v = input.GetAxis(Input::kAxisVertical);
-  const SceneObject* camera = cam.Get();
+  const SceneObject* camera = MainCamera();
   const glm::quat camRotation = camera != nullptr ? camera->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   const glm::vec3 camForward = camera != nullptr ? camera->Forward() : glm::vec3(0.0f, 0.0f, 1.0f);
 

@@ -51,8 +51,10 @@ public:
   CharacterThirdPerson* LinkedCharacter() const;
 
 protected:
-  /// Takes the main camera's transform as `cam`.
+  /// Takes the main camera's transform as `cam`, found when the keyboard reading first needs it.
   void OnFirstActivation() override;
+  /// The main camera (the object tagged kMainCameraTag), or nullptr without one.
+  SceneObject* MainCamera();
   /// Keyboard reading: C crouches, "Jump" jumps, the "Horizontal" and "Vertical" axes move relative to
   /// `cam` (world axes when there is no camera), left Shift toggles walking.
   void OnFrameTick() override;
@@ -60,6 +62,9 @@ protected:
   Ref<ActionBase> actionComponent;
   Ref<CharacterThirdPerson> linkedCharacterController;
   Ref<SceneObject> cam;
+
+private:
+  bool camSearched = false;
 };
 
 }  // namespace tumble

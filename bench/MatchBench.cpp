@@ -1,9 +1,10 @@
 // The chick match's frame at the sizes a match reaches (its start: 8 characters and 10 chicks; its end:
 // about 100 chicks) and at 1,000 chicks, beside the time Bullet's own step takes for the same bodies; and a
 // whole headless 90 s match played by the autoplay bot. Counters: "bullet_us" (Bullet's step per frame),
-// "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per frame in which no
-// chick was spawned; the goal is 0), "chicks" (alive at the end), "x_realtime" (game time over wall time
-// for the whole match).
+// "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per frame in which the
+// match had no event: no chick spawned, no meal of the bull, no change of bull; the goal is 0),
+// "event_frames" (the share of frames left out of that count), "chicks" (alive at the end), "x_realtime"
+// (game time over wall time for the whole match) and "bullet_s" (Bullet's steps in that match).
 
 #include "AllocationCounter.h"
 
@@ -88,14 +89,22 @@ void BM_ChickMatchFrame(benchmark::State& state) {
   double frameSeconds = 0.0;
   std::uint64_t allocations = 0;
   std::uint64_t quietFrames = 0;
+  const auto smashPoints = [&match] {
+    int total = 0;
+    for (const auto& [character, points] : match.manager->SmashCounterTable()) total += points;
+    return total;
+  };
   for (auto _ : state) {
     const int spawned = match.manager->ChicksSpawned();
+    const int smashed = smashPoints();
+    const CharacterThirdPerson* owner = match.manager->CurrentBullOwner();
     const std::uint64_t before = bench::AllocationCount();
     const auto started = std::chrono::steady_clock::now();
     match.engine.RunFrame(kFrame);
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     bulletSeconds += match.physics.LastBulletStepSeconds();
-    if (match.manager->ChicksSpawned() == spawned) {
+    if (match.manager->ChicksSpawned() == spawned && smashPoints() == smashed &&
+        match.manager->CurrentBullOwner() == owner) {
       allocations += bench::AllocationCount() - before;
       ++quietFrames;
     }
@@ -104,6 +113,7 @@ void BM_ChickMatchFrame(benchmark::State& state) {
   state.counters["bullet_us"] = bulletSeconds / frames * 1e6;
   state.counters["stack/bullet"] = bulletSeconds > 0.0 ? frameSeconds / bulletSeconds : 0.0;
   state.counters["allocs/frame"] = quietFrames > 0 ? static_cast<double>(allocations) / static_cast<double>(quietFrames) : 0.0;
+  state.counters["event_frames"] = 1.0 - static_cast<double>(quietFrames) / frames;
   state.counters["chicks"] = match.AliveChicks();
 }
 
@@ -112,11 +122,13 @@ BENCHMARK(BM_ChickMatchFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMi
 void BM_WholeMatch(benchmark::State& state) {
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
+  double bulletSeconds = 0.0;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
     Match match(1);
     while (match.engine.FrameCount() < 60 * 100) {
       match.engine.RunFrame(kFrame);
+      bulletSeconds += match.physics.LastBulletStepSeconds();
       if (match.manager->Timer() <= 0.0f && match.engine.GetTime().GameTime() > 10.0) break;  // End
     }
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -124,6 +136,7 @@ void BM_WholeMatch(benchmark::State& state) {
   }
   state.counters["x_realtime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
   state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+  state.counters["bullet_s"] = bulletSeconds / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_WholeMatch)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

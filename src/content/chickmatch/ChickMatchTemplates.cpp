@@ -30,6 +30,8 @@ constexpr float kPlayerDash = 7.0f;      // m/s per unit of move: a short burst 
 constexpr float kBullScale = 1.6f;
 constexpr glm::vec3 kBullColour{0.45f, 0.06f, 0.05f};
 constexpr glm::vec3 kEatZoneSize{0.8f, 1.0f, 0.8f};  // doubled by the eater: 1.6 m around the bull's feet
+// A character eats a chick within this reach of its feet: past its own capsule, which pushes chicks away.
+constexpr float kChickReach = 0.7f;
 
 /// `base` with `extra` run after its build on the rig's "Character" object.
 template <class Extra>
@@ -51,7 +53,12 @@ Template MakePlayerTemplate() {
     PuppetBehaviour& behaviour = *rig.Behaviour();
     character.SetTag(std::string(Constants::TagPlayer));
     character.GetComponent<ActionBase>()->DashSpeed = kPlayerDash;
-    character.AddComponent<EatChicks>().MyCollider = character.GetComponent<CapsuleCollider>();
+    SceneObject& zone = character.GetScene().CreateObject("EatZone", &character);
+    auto& reach = zone.AddComponent<CapsuleCollider>();
+    reach.SetRadius(kChickReach);
+    reach.SetHeight(2.0f * kChickReach);
+    reach.SetEnabled(false);
+    character.AddComponent<EatChicks>().MyCollider = &reach;
     auto& eatable = character.AddComponent<EatableOnUnpin>();
     eatable.AutoDestroy = false;  // an eaten character is respawned, not removed
     eatable.puppetBehaviour = &behaviour;

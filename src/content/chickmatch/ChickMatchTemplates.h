@@ -16,8 +16,10 @@ inline constexpr std::string_view kBullTemplatePath = "ChickMatch/Bull";
 inline constexpr std::string_view kMatchChickTemplatePath = "ChickMatch/Chick";
 
 /// A humanoid (MakeHumanoidTemplate) that eats chicks and can be eaten: its "Character" object is tagged
-/// "Player" (the bull's and the chicks' target) and carries EatChicks over its capsule, an EatableOnUnpin
-/// that stays in the scene when eaten, and a DispatchLostBalanceEvent bound to its puppet's falls.
+/// "Player" (the bull's and the chicks' target) and carries EatChicks, an EatableOnUnpin that stays in the
+/// scene when eaten, and a DispatchLostBalanceEvent bound to its puppet's falls. The eater's reach is a
+/// disabled CapsuleCollider on the "EatZone" child (only its radius is used), wider than the body's capsule,
+/// which pushes chicks away before they touch its feet.
 Template MakePlayerTemplate();
 
 /// A large dark-red humanoid tagged "Bull" whose EatPlayers eats the "Player" characters within a box

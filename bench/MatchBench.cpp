@@ -3,7 +3,7 @@
 // whole headless 90 s match played by the autoplay bot. Counters: "bullet_us" (Bullet's step per frame),
 // "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per frame in which the
 // match had no event: no chick spawned, no meal of the bull, no change of bull; the goal is 0),
-// "event_frames" (the share of frames left out of that count), "chicks" (alive at the end), "x_realtime"
+// "event_frames" (the share of frames left out of that count), "chicks" (alive, on average), "x_realtime"
 // (game time over wall time for the whole match) and "bullet_s" (Bullet's steps in that match).
 
 #include "AllocationCounter.h"
@@ -89,6 +89,7 @@ void BM_ChickMatchFrame(benchmark::State& state) {
   double frameSeconds = 0.0;
   std::uint64_t allocations = 0;
   std::uint64_t quietFrames = 0;
+  double aliveChicks = 0.0;
   const auto smashPoints = [&match] {
     int total = 0;
     for (const auto& [character, points] : match.manager->SmashCounterTable()) total += points;
@@ -103,6 +104,7 @@ void BM_ChickMatchFrame(benchmark::State& state) {
     match.engine.RunFrame(kFrame);
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     bulletSeconds += match.physics.LastBulletStepSeconds();
+    aliveChicks += match.AliveChicks();
     if (match.manager->ChicksSpawned() == spawned && smashPoints() == smashed &&
         match.manager->CurrentBullOwner() == owner) {
       allocations += bench::AllocationCount() - before;
@@ -114,10 +116,12 @@ void BM_ChickMatchFrame(benchmark::State& state) {
   state.counters["stack/bullet"] = bulletSeconds > 0.0 ? frameSeconds / bulletSeconds : 0.0;
   state.counters["allocs/frame"] = quietFrames > 0 ? static_cast<double>(allocations) / static_cast<double>(quietFrames) : 0.0;
   state.counters["event_frames"] = 1.0 - static_cast<double>(quietFrames) / frames;
-  state.counters["chicks"] = match.AliveChicks();
+  state.counters["chicks"] = aliveChicks / frames;
 }
 
-BENCHMARK(BM_ChickMatchFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Three seconds of play per size: the bull's changes of owner clear the arena now and then, so a longer
+// run would measure ever fewer chicks.
+BENCHMARK(BM_ChickMatchFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(180)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WholeMatch(benchmark::State& state) {
   double gameSeconds = 0.0;

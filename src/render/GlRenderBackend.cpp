@@ -1,0 +1,484 @@
+#include "render/GlRenderBackend.h"
+
+#include "render/GlCheck.h"
+#include "render/MeshLibrary.h"
+#include "render/Overlay2D.h"
+
+#include "engine/Log.h"
+
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace tumble {
+
+namespace {
+
+constexpr int kWantedSamples = 4;
+constexpr int kShadowMapSize = 2048;
+// Texels of the shadow map that a receiving surface is pushed along its normal before the lookup.
+constexpr float kNormalOffsetTexels = 1.5f;
+// glPolygonOffset for the depth pass: the slope-scaled part follows steep surfaces, the constant part
+// covers rounding.
+constexpr float kSlopeBias = 2.0f;
+constexpr float kConstantBias = 2.0f;
+
+// Attribute locations shared by the scene and depth programs.
+constexpr GLuint kPosition = 0;
+constexpr GLuint kNormal = 1;
+constexpr GLuint kModel = 2;   // four columns: 2..5
+constexpr GLuint kColour = 6;
+
+constexpr const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColour;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vColour;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  mat3 linear = mat3(model);
+  // For a rotation times a scale, the inverse transpose is the matrix itself divided by the squared
+  // scales, which saves an inverse per vertex.
+  vec3 scaleSquared = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
+  vNormal = linear * (aNormal / scaleSquared);
+  vWorld = world.xyz;
+  vColour = aColour.rgb;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kSceneFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vColour;
+uniform vec3 uSunDirection;
+uniform vec3 uSunLight;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCameraPosition;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uNormalOffset;
+uniform float uShadowDistance;
+out vec4 outColour;
+
+const float kRim = 0.35;
+
+float SunVisibility(vec3 normal) {
+  vec4 projected = uShadowMatrix * vec4(vWorld + normal * uNormalOffset, 1.0);
+  vec3 coord = projected.xyz / projected.w;
+  if (coord.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y) {
+    for (int x = -1; x <= 1; ++x) {
+      sum += texture(uShadowMap, vec3(coord.xy + vec2(x, y) * uShadowTexel, coord.z));
+    }
+  }
+  float visibility = sum / 9.0;
+  // Shadows fade out before the edge of the covered distance instead of stopping at a line.
+  float fade = smoothstep(0.85 * uShadowDistance, uShadowDistance, distance(vWorld, uCameraPosition));
+  return mix(visibility, 1.0, fade);
+}
+
+void main() {
+  vec3 normal = normalize(vNormal);
+  float facing = max(dot(normal, -uSunDirection), 0.0);
+  float visibility = facing > 0.0 ? SunVisibility(normal) : 0.0;
+  vec3 ambient = mix(uGround, uSky, normal.y * 0.5 + 0.5);
+  vec3 toEye = normalize(uCameraPosition - vWorld);
+  // A sky-coloured rim on the sides of bodies (not on floors or tops) keeps them apart from the ground.
+  float rim = kRim * pow(1.0 - max(dot(normal, toEye), 0.0), 3.0) * (1.0 - abs(normal.y));
+  vec3 light = ambient + uSunLight * (facing * visibility) + uSky * rim;
+  outColour = vec4(vColour * light, 1.0);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+constexpr const char* kEncodeVertex = R"(#version 330 core
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kEncodeFragment = R"(#version 330 core
+uniform sampler2D uScene;
+out vec4 outColour;
+vec3 EncodeSrgb(vec3 linear) {
+  vec3 c = clamp(linear, 0.0, 1.0);
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+void main() { outColour = vec4(EncodeSrgb(texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb), 1.0); }
+)";
+
+void CheckFramebuffer(const char* what) {
+  GLenum status = GL_FRAMEBUFFER_COMPLETE;
+  TUMBLE_GL(status = glCheckFramebufferStatus(GL_FRAMEBUFFER));
+  if (status != GL_FRAMEBUFFER_COMPLETE) Log::Error("GL: the {} framebuffer is incomplete (0x{:04X})", what, status);
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create() {
+  // With no current context glGetString answers nullptr rather than failing.
+  const GLubyte* version = glGetString(GL_VERSION);
+  if (version == nullptr) {
+    Log::Error("GlRenderBackend: no current GL context");
+    return nullptr;
+  }
+  if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+    Log::Error("GlRenderBackend: needs desktop OpenGL 3.3 core; the context is '{}'",
+               reinterpret_cast<const char*>(version));
+    return nullptr;
+  }
+  std::optional<GlProgram> lit = GlProgram::Build("scene", kSceneVertex, kSceneFragment);
+  std::optional<GlProgram> depth = GlProgram::Build("shadow depth", kDepthVertex, kDepthFragment);
+  std::optional<GlProgram> encode = GlProgram::Build("sRGB encode", kEncodeVertex, kEncodeFragment);
+  std::unique_ptr<GlOverlayRenderer> overlay = GlOverlayRenderer::Create();
+  if (!lit || !depth || !encode || overlay == nullptr) return nullptr;
+  return std::unique_ptr<GlRenderBackend>(
+      new GlRenderBackend(std::move(*lit), std::move(*depth), std::move(*encode), std::move(overlay)));
+}
+
+GlRenderBackend::GlRenderBackend(GlProgram lit, GlProgram depth, GlProgram encode,
+                                 std::unique_ptr<GlOverlayRenderer> overlayRenderer)
+    : sceneProgram(std::move(lit)),
+      depthProgram(std::move(depth)),
+      encodeProgram(std::move(encode)),
+      overlay(std::move(overlayRenderer)) {
+  scene.viewProjection = sceneProgram.Uniform("uViewProjection");
+  scene.sunDirection = sceneProgram.Uniform("uSunDirection");
+  scene.sunLight = sceneProgram.Uniform("uSunLight");
+  scene.sky = sceneProgram.Uniform("uSky");
+  scene.ground = sceneProgram.Uniform("uGround");
+  scene.cameraPosition = sceneProgram.Uniform("uCameraPosition");
+  scene.shadowMatrix = sceneProgram.Uniform("uShadowMatrix");
+  scene.shadowMap = sceneProgram.Uniform("uShadowMap");
+  scene.shadowTexel = sceneProgram.Uniform("uShadowTexel");
+  scene.normalOffset = sceneProgram.Uniform("uNormalOffset");
+  scene.shadowDistance = sceneProgram.Uniform("uShadowDistance");
+  depthViewProjection = depthProgram.Uniform("uViewProjection");
+  encodeSource = encodeProgram.Uniform("uScene");
+
+  GLint maxSamples = 1;
+  TUMBLE_GL(glGetIntegerv(GL_MAX_SAMPLES, &maxSamples));
+  samples = std::clamp(static_cast<int>(maxSamples), 1, kWantedSamples);
+
+  TUMBLE_GL(glGenBuffers(1, &instanceBuffer));
+  TUMBLE_GL(glGenVertexArrays(1, &emptyVertexArray));
+
+  shadowMapSize = kShadowMapSize;
+  TUMBLE_GL(glGenTextures(1, &shadowTexture));
+  TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, shadowTexture));
+  TUMBLE_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_INT, nullptr));
+  // Linear filtering of a compared lookup gives a 2×2 percentage-closer filter per tap.
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE));
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL));
+  // Outside the map everything is lit.
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER));
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER));
+  const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  TUMBLE_GL(glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border));
+  TUMBLE_GL(glGenFramebuffers(1, &shadowFramebuffer));
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer));
+  TUMBLE_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0));
+  TUMBLE_GL(glDrawBuffer(GL_NONE));
+  TUMBLE_GL(glReadBuffer(GL_NONE));
+  CheckFramebuffer("shadow map");
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+}
+
+GlRenderBackend::~GlRenderBackend() {
+  for (const GpuMesh& mesh : meshes) {
+    TUMBLE_GL(glDeleteVertexArrays(1, &mesh.vertexArray));
+    TUMBLE_GL(glDeleteBuffers(1, &mesh.vertexBuffer));
+    TUMBLE_GL(glDeleteBuffers(1, &mesh.indexBuffer));
+  }
+  ReleaseTargets();
+  TUMBLE_GL(glDeleteFramebuffers(1, &shadowFramebuffer));
+  TUMBLE_GL(glDeleteTextures(1, &shadowTexture));
+  TUMBLE_GL(glDeleteVertexArrays(1, &emptyVertexArray));
+  TUMBLE_GL(glDeleteBuffers(1, &instanceBuffer));
+}
+
+void GlRenderBackend::UploadMeshes(const RenderFrame& frame) {
+  if (frame.meshes == nullptr) return;
+  while (meshes.size() < frame.meshes->Count()) {
+    const PrimitiveMesh& source = frame.meshes->Mesh(static_cast<std::uint32_t>(meshes.size()));
+    GpuMesh& mesh = meshes.emplace_back();
+    mesh.indexCount = static_cast<std::int32_t>(source.indices.size());
+    TUMBLE_GL(glGenVertexArrays(1, &mesh.vertexArray));
+    TUMBLE_GL(glGenBuffers(1, &mesh.vertexBuffer));
+    TUMBLE_GL(glGenBuffers(1, &mesh.indexBuffer));
+    TUMBLE_GL(glBindVertexArray(mesh.vertexArray));
+    TUMBLE_GL(glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer));
+    TUMBLE_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
+                           source.vertices.data(), GL_STATIC_DRAW));
+    TUMBLE_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer));
+    TUMBLE_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source.indices.size() * sizeof(std::uint32_t)),
+                           source.indices.data(), GL_STATIC_DRAW));
+    const auto stride = static_cast<GLsizei>(sizeof(PrimitiveMesh::Vertex));
+    TUMBLE_GL(glEnableVertexAttribArray(kPosition));
+    TUMBLE_GL(glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                                    reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, position))));
+    TUMBLE_GL(glEnableVertexAttribArray(kNormal));
+    TUMBLE_GL(glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                                    reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, normal))));
+    // The instance attributes' pointers are set per batch (BindInstances); only their rate is fixed here.
+    for (GLuint column = 0; column < 4; ++column) {
+      TUMBLE_GL(glEnableVertexAttribArray(kModel + column));
+      TUMBLE_GL(glVertexAttribDivisor(kModel + column, 1));
+    }
+    TUMBLE_GL(glEnableVertexAttribArray(kColour));
+    TUMBLE_GL(glVertexAttribDivisor(kColour, 1));
+    TUMBLE_GL(glBindVertexArray(0));
+  }
+}
+
+void GlRenderBackend::UploadInstances(const RenderFrame& frame) {
+  TUMBLE_GL(glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer));
+  if (frame.instances.size() > instanceCapacity || instanceCapacity == 0) {
+    instanceCapacity = std::max<std::size_t>({frame.instances.size(), 2 * instanceCapacity, 64});
+  }
+  // A fresh store each frame, so the driver need not wait for last frame's draws to finish with it.
+  TUMBLE_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(MeshInstance)), nullptr,
+                         GL_STREAM_DRAW));
+  if (!frame.instances.empty()) {
+    TUMBLE_GL(glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(frame.instances.size_bytes()),
+                              frame.instances.data()));
+  }
+}
+
+void GlRenderBackend::BindInstances(std::uint32_t firstInstance) const {
+  // Expects the mesh's vertex array bound; points its per-instance attributes at this batch's range.
+  TUMBLE_GL(glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer));
+  const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+  const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(MeshInstance);
+  for (GLuint column = 0; column < 4; ++column) {
+    const std::size_t offset = base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4);
+    TUMBLE_GL(glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset)));
+  }
+  TUMBLE_GL(glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + offsetof(MeshInstance, colour))));
+}
+
+void GlRenderBackend::ReleaseTargets() {
+  TUMBLE_GL(glDeleteFramebuffers(1, &sceneFramebuffer));
+  TUMBLE_GL(glDeleteRenderbuffers(1, &sceneColour));
+  TUMBLE_GL(glDeleteRenderbuffers(1, &sceneDepth));
+  TUMBLE_GL(glDeleteFramebuffers(1, &resolveFramebuffer));
+  TUMBLE_GL(glDeleteTextures(1, &resolveTexture));
+  sceneFramebuffer = sceneColour = sceneDepth = resolveFramebuffer = resolveTexture = 0;
+  targetSize = {0, 0};
+}
+
+void GlRenderBackend::EnsureTargets(glm::ivec2 size) {
+  if (size == targetSize) return;
+  ReleaseTargets();
+  targetSize = size;
+  // Lighting stays linear in half floats until the encode pass.
+  TUMBLE_GL(glGenRenderbuffers(1, &sceneColour));
+  TUMBLE_GL(glBindRenderbuffer(GL_RENDERBUFFER, sceneColour));
+  TUMBLE_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, size.x, size.y));
+  TUMBLE_GL(glGenRenderbuffers(1, &sceneDepth));
+  TUMBLE_GL(glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth));
+  TUMBLE_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y));
+  TUMBLE_GL(glGenFramebuffers(1, &sceneFramebuffer));
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer));
+  TUMBLE_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour));
+  TUMBLE_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth));
+  CheckFramebuffer("multisampled scene");
+
+  TUMBLE_GL(glGenTextures(1, &resolveTexture));
+  TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, resolveTexture));
+  TUMBLE_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, size.x, size.y, 0, GL_RGBA, GL_HALF_FLOAT, nullptr));
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+  TUMBLE_GL(glGenFramebuffers(1, &resolveFramebuffer));
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer));
+  TUMBLE_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTexture, 0));
+  CheckFramebuffer("resolve");
+}
+
+void GlRenderBackend::DrawShadowMap(const RenderFrame& frame) {
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer));
+  TUMBLE_GL(glViewport(0, 0, shadowMapSize, shadowMapSize));
+  TUMBLE_GL(glEnable(GL_DEPTH_TEST));
+  TUMBLE_GL(glDepthMask(GL_TRUE));
+  TUMBLE_GL(glDepthFunc(GL_LESS));
+  TUMBLE_GL(glClear(GL_DEPTH_BUFFER_BIT));
+  // Planes are one-sided, so nothing is culled here. Casters nearer the sun than the map's near plane
+  // are clamped onto it rather than lost.
+  TUMBLE_GL(glDisable(GL_CULL_FACE));
+  TUMBLE_GL(glEnable(GL_DEPTH_CLAMP));
+  TUMBLE_GL(glEnable(GL_POLYGON_OFFSET_FILL));
+  TUMBLE_GL(glPolygonOffset(kSlopeBias, kConstantBias));
+  TUMBLE_GL(glUseProgram(depthProgram.Id()));
+  const glm::mat4 lightViewProjection = frame.shadow.projection * frame.shadow.view;
+  TUMBLE_GL(glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection)));
+  for (const MeshBatch& batch : frame.batches) {
+    if (!batch.castShadows) continue;
+    const GpuMesh& mesh = meshes[batch.mesh];
+    TUMBLE_GL(glBindVertexArray(mesh.vertexArray));
+    BindInstances(batch.firstInstance);
+    TUMBLE_GL(glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                      static_cast<GLsizei>(batch.instanceCount)));
+  }
+  TUMBLE_GL(glDisable(GL_POLYGON_OFFSET_FILL));
+  TUMBLE_GL(glDisable(GL_DEPTH_CLAMP));
+}
+
+void GlRenderBackend::DrawScene(const RenderFrame& frame) {
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer));
+  TUMBLE_GL(glViewport(0, 0, targetSize.x, targetSize.y));
+  const glm::vec3& background = frame.lighting.backgroundColour;
+  TUMBLE_GL(glClearColor(background.r, background.g, background.b, 1.0f));
+  TUMBLE_GL(glDepthMask(GL_TRUE));
+  TUMBLE_GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  if (!frame.hasCamera || frame.batches.empty()) return;
+
+  TUMBLE_GL(glEnable(GL_DEPTH_TEST));
+  TUMBLE_GL(glDepthFunc(GL_LESS));
+  // Meshes wind clockwise seen from outside (left-handed axes, see PrimitiveMesh).
+  TUMBLE_GL(glEnable(GL_CULL_FACE));
+  TUMBLE_GL(glCullFace(GL_BACK));
+  TUMBLE_GL(glFrontFace(GL_CW));
+  TUMBLE_GL(glEnable(GL_MULTISAMPLE));
+  TUMBLE_GL(glUseProgram(sceneProgram.Id()));
+  const LightingSettings& light = frame.lighting;
+  const glm::mat4 viewProjection = frame.projection * frame.view;
+  // Clip space (-1..1) to shadow-map texture space (0..1).
+  const glm::mat4 toTexture = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
+  const glm::mat4 shadowMatrix = toTexture * frame.shadow.projection * frame.shadow.view;
+  const glm::vec3 sunLight = light.sunColour * light.sunIntensity;
+  TUMBLE_GL(glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection)));
+  TUMBLE_GL(glUniform3fv(scene.sunDirection, 1, glm::value_ptr(light.sunDirection)));
+  TUMBLE_GL(glUniform3fv(scene.sunLight, 1, glm::value_ptr(sunLight)));
+  TUMBLE_GL(glUniform3fv(scene.sky, 1, glm::value_ptr(light.skyColour)));
+  TUMBLE_GL(glUniform3fv(scene.ground, 1, glm::value_ptr(light.groundColour)));
+  TUMBLE_GL(glUniform3fv(scene.cameraPosition, 1, glm::value_ptr(frame.cameraPosition)));
+  TUMBLE_GL(glUniformMatrix4fv(scene.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix)));
+  TUMBLE_GL(glUniform1f(scene.shadowTexel, 1.0f / static_cast<float>(shadowMapSize)));
+  TUMBLE_GL(glUniform1f(scene.normalOffset, kNormalOffsetTexels * frame.shadow.texelSize));
+  TUMBLE_GL(glUniform1f(scene.shadowDistance, std::max(light.shadowDistance, 0.01f)));
+  TUMBLE_GL(glUniform1i(scene.shadowMap, 0));
+  TUMBLE_GL(glActiveTexture(GL_TEXTURE0));
+  TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, shadowTexture));
+  for (const MeshBatch& batch : frame.batches) {
+    const GpuMesh& mesh = meshes[batch.mesh];
+    TUMBLE_GL(glBindVertexArray(mesh.vertexArray));
+    BindInstances(batch.firstInstance);
+    TUMBLE_GL(glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                      static_cast<GLsizei>(batch.instanceCount)));
+  }
+  TUMBLE_GL(glBindVertexArray(0));
+  TUMBLE_GL(glDisable(GL_CULL_FACE));
+}
+
+void GlRenderBackend::Encode() {
+  TUMBLE_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer));
+  TUMBLE_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer));
+  TUMBLE_GL(glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, targetSize.x, targetSize.y, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST));
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, output));
+  TUMBLE_GL(glViewport(0, 0, targetSize.x, targetSize.y));
+  // The encode is done by the shader; a driver-side one on top would encode twice.
+  TUMBLE_GL(glDisable(GL_FRAMEBUFFER_SRGB));
+  TUMBLE_GL(glDisable(GL_DEPTH_TEST));
+  TUMBLE_GL(glDisable(GL_BLEND));
+  TUMBLE_GL(glUseProgram(encodeProgram.Id()));
+  TUMBLE_GL(glUniform1i(encodeSource, 0));
+  TUMBLE_GL(glActiveTexture(GL_TEXTURE0));
+  TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, resolveTexture));
+  TUMBLE_GL(glBindVertexArray(emptyVertexArray));
+  TUMBLE_GL(glDrawArrays(GL_TRIANGLES, 0, 3));
+  TUMBLE_GL(glBindVertexArray(0));
+}
+
+void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
+  GLint bound = 0;
+  TUMBLE_GL(glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound));
+  output = static_cast<std::uint32_t>(bound);
+  const glm::ivec2 size = glm::max(frame.viewportSize, glm::ivec2(1));
+  outputSize = size;
+  EnsureTargets(size);
+  UploadMeshes(frame);
+  UploadInstances(frame);
+  const bool anyCaster = std::any_of(frame.batches.begin(), frame.batches.end(),
+                                     [](const MeshBatch& batch) { return batch.castShadows; });
+  if (frame.hasCamera && anyCaster) {
+    DrawShadowMap(frame);
+  } else {
+    TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer));
+    TUMBLE_GL(glViewport(0, 0, shadowMapSize, shadowMapSize));
+    TUMBLE_GL(glDepthMask(GL_TRUE));
+    TUMBLE_GL(glClear(GL_DEPTH_BUFFER_BIT));
+  }
+  DrawScene(frame);
+  Encode();
+  if (frame.overlay != nullptr) overlay->Draw(*frame.overlay, size);
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, output));
+}
+
+std::vector<std::uint8_t> GlRenderBackend::ReadPixels(int width, int height) const {
+  const int w = std::max(width, 0);
+  const int h = std::max(height, 0);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+  if (pixels.empty()) return pixels;
+  TUMBLE_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, output));
+  TUMBLE_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+  TUMBLE_GL(glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data()));
+  return pixels;
+}
+
+bool GlRenderBackend::SavePng(const std::string& path, int width, int height) const {
+  const std::vector<std::uint8_t> pixels = ReadPixels(width, height);
+  if (pixels.empty()) {
+    Log::Error("GlRenderBackend: cannot save an empty {}x{} image to '{}'", width, height, path);
+    return false;
+  }
+  // GL rows run bottom-up; image files top-down.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> upright(pixels.size());
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(upright.data() + static_cast<std::size_t>(y) * row,
+                pixels.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+  }
+  if (stbi_write_png(path.c_str(), width, height, 4, upright.data(), static_cast<int>(row)) == 0) {
+    Log::Error("GlRenderBackend: cannot write the screenshot '{}'", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tumble

@@ -1,0 +1,199 @@
+#include "render/RenderSystem.h"
+
+#include "render/Camera.h"
+#include "render/Font.h"
+#include "render/MeshRenderer.h"
+#include "render/NullRenderBackend.h"
+#include "render/ShadowFit.h"
+#include "render/Texture.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tumble {
+
+namespace {
+
+constexpr std::uint32_t kNoBatch = 0xFFFFFFFFu;
+
+bool Drawn(const MeshRenderer& renderer) { return renderer.IsActiveAndEnabled() && !renderer.IsDestroying(); }
+
+// Batches are keyed by mesh id and shadow flag; casters of a mesh come before the rest.
+std::uint32_t BatchKey(std::uint32_t mesh, bool castShadows) { return mesh * 2 + (castShadows ? 0 : 1); }
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& owner, std::unique_ptr<RenderBackend> value) : engine(owner) {
+  SetBackend(std::move(value));
+  owner.AddSystem(*this);
+  AdoptEnabled();
+}
+
+RenderSystem::~RenderSystem() {
+  engine.RemoveSystem(*this);
+  // Renderers and cameras that outlive the system (the engine tears the scene down later) must not reach it.
+  for (MeshRenderer* renderer : renderers) {
+    renderer->system = nullptr;
+    renderer->slot = -1;
+  }
+  for (Camera* camera : cameras) camera->system = nullptr;
+}
+
+RenderSystem* RenderSystem::Of(Engine& engine) { return engine.FindSystem<RenderSystem>(); }
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> value) {
+  backend.reset();
+  backend = value != nullptr ? std::move(value) : std::make_unique<NullRenderBackend>();
+}
+
+void RenderSystem::AdoptEnabled() {
+  std::vector<MeshRenderer*> foundRenderers;
+  std::vector<Camera*> foundCameras;
+  for (const SceneObject* root : engine.GetScene().Roots()) {
+    root->GetComponentsInChildren(foundRenderers);
+    for (MeshRenderer* renderer : foundRenderers) {
+      if (renderer->system == nullptr && renderer->IsActiveAndEnabled()) {
+        renderer->system = this;
+        Add(*renderer);
+      }
+    }
+    root->GetComponentsInChildren(foundCameras);
+    for (Camera* camera : foundCameras) {
+      if (camera->system == nullptr && camera->IsActiveAndEnabled()) {
+        camera->system = this;
+        Add(*camera);
+      }
+    }
+  }
+}
+
+void RenderSystem::Add(MeshRenderer& renderer) {
+  if (renderer.slot >= 0) return;
+  renderer.slot = static_cast<std::int32_t>(renderers.size());
+  renderers.push_back(&renderer);
+}
+
+void RenderSystem::Remove(MeshRenderer& renderer) {
+  if (renderer.slot < 0) return;
+  const auto slot = static_cast<std::size_t>(renderer.slot);
+  renderers[slot] = renderers.back();
+  renderers[slot]->slot = static_cast<std::int32_t>(slot);
+  renderers.pop_back();
+  renderer.slot = -1;
+  renderer.system = nullptr;
+}
+
+void RenderSystem::Add(Camera& camera) {
+  if (std::find(cameras.begin(), cameras.end(), &camera) == cameras.end()) cameras.push_back(&camera);
+}
+
+void RenderSystem::Remove(Camera& camera) {
+  std::erase(cameras, &camera);
+  camera.system = nullptr;
+}
+
+Camera* RenderSystem::MainCamera() const {
+  Camera* first = nullptr;
+  for (Camera* camera : cameras) {
+    if (!camera->IsActiveAndEnabled() || camera->IsDestroying()) continue;
+    if (camera->Object().CompareTag(Camera::kMainCameraTag)) return camera;
+    if (first == nullptr) first = camera;
+  }
+  return first;
+}
+
+const Texture* RenderSystem::LoadTexture(const std::string& path) {
+  const auto found = textures.find(path);
+  if (found != textures.end()) return found->second.get();
+  return textures.emplace(path, Texture::Load(path)).first->second.get();
+}
+
+const Font* RenderSystem::LoadFont(const std::string& path) {
+  const auto found = fonts.find(path);
+  if (found != fonts.end()) return found->second.get();
+  return fonts.emplace(path, Font::Load(path)).first->second.get();
+}
+
+void RenderSystem::Collect() {
+  // Count the instances of each batch key.
+  const std::uint32_t keyCount = 2 * meshes.Count();
+  std::uint32_t total = 0;
+  batchFill.assign(batchOfKey.size(), 0);
+  for (MeshRenderer* renderer : renderers) {
+    if (!Drawn(*renderer)) continue;
+    if (renderer->meshDirty) {
+      renderer->mesh = meshes.Acquire(renderer->shape.Key());
+      renderer->meshDirty = false;
+    }
+    const std::uint32_t key = BatchKey(renderer->mesh, renderer->castShadows);
+    if (key >= batchFill.size()) batchFill.resize(std::max<std::size_t>(key + 1, keyCount), 0);
+    ++batchFill[key];
+    ++total;
+  }
+
+  // Lay the batches out in key order.
+  batches.clear();
+  batchOfKey.assign(batchFill.size(), kNoBatch);
+  std::uint32_t first = 0;
+  for (std::uint32_t key = 0; key < batchFill.size(); ++key) {
+    if (batchFill[key] == 0) continue;
+    batchOfKey[key] = static_cast<std::uint32_t>(batches.size());
+    batches.push_back(MeshBatch{.mesh = key / 2, .firstInstance = first, .instanceCount = batchFill[key],
+                                .castShadows = key % 2 == 0});
+    first += batchFill[key];
+  }
+
+  // Write each instance into its batch's range.
+  if (instances.size() < total) instances.resize(total);
+  std::fill(batchFill.begin(), batchFill.end(), 0);
+  for (MeshRenderer* renderer : renderers) {
+    if (!Drawn(*renderer)) continue;
+    const std::uint32_t key = BatchKey(renderer->mesh, renderer->castShadows);
+    const MeshBatch& batch = batches[batchOfKey[key]];
+    MeshInstance& instance = instances[batch.firstInstance + batchFill[key]++];
+    instance.model = renderer->UnitToWorld();
+    instance.colour = glm::vec4(renderer->colour, 1.0f);
+  }
+  frame.batches = batches;
+  frame.instances = std::span<const MeshInstance>(instances.data(), total);
+}
+
+void RenderSystem::Render() {
+  Collect();
+  frame.viewportSize = engine.GetInput().ScreenSize();
+  frame.lighting = lighting;
+  glm::vec3& sun = frame.lighting.sunDirection;
+  sun = Normalize(sun);
+  if (sun == glm::vec3(0.0f) || !std::isfinite(sun.x + sun.y + sun.z)) {
+    Log::Warning("RenderSystem: the sun direction is zero or not finite; using the default");
+    sun = LightingSettings{}.sunDirection;
+    lighting.sunDirection = sun;
+  }
+  frame.meshes = &meshes;
+  frame.overlay = &overlay;
+
+  const Camera* camera = MainCamera();
+  frame.hasCamera = camera != nullptr;
+  if (camera != nullptr) {
+    const float aspect = static_cast<float>(frame.viewportSize.x) / static_cast<float>(frame.viewportSize.y);
+    frame.view = camera->ViewMatrix();
+    frame.projection = camera->ProjectionMatrix(aspect);
+    frame.cameraPosition = camera->Object().Position();
+    frame.shadow = FitShadow(ShadowFitRequest{.cameraView = frame.view,
+                                              .fieldOfView = camera->FieldOfView(),
+                                              .aspect = aspect,
+                                              .nearClip = camera->NearClip(),
+                                              .distance = std::min(frame.lighting.shadowDistance, camera->FarClip()),
+                                              .sunDirection = sun,
+                                              .mapSize = frame.shadowMapSize});
+  }
+  backend->DrawFrame(frame);
+  overlay.Clear();
+}
+
+}  // namespace tumble

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "render/LightingSettings.h"
+#include "render/MeshLibrary.h"
+#include "render/Overlay2D.h"
+#include "render/RenderBackend.h"
+#include "render/RenderFrame.h"
+
+#include "engine/EngineSystem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tumble {
+
+class Camera;
+class Engine;
+class Font;
+class MeshRenderer;
+class Texture;
+
+/// Draws the engine's scene after the late ticks: collects the mesh renderers that are drawn, groups
+/// their instances by mesh (and by whether they cast shadows), fits the sun's shadow map to the main
+/// camera, and hands the frame with this frame's overlay to its backend; then clears the overlay. Without
+/// an enabled camera only the background and the overlay are drawn. The viewport is the engine input's
+/// screen size. Nothing here allocates per frame once buffers have grown to the scene's size.
+///
+/// Renderers and cameras register while enabled; those already enabled when the system is made are
+/// taken in at once.
+class RenderSystem : public EngineSystem {
+public:
+  /// Adds itself to `engine`'s systems; remove it (or destroy it) before the engine goes. A null
+  /// `backend` draws nothing (NullRenderBackend).
+  explicit RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend = nullptr);
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  /// The render system of `engine`, or nullptr when it has none.
+  static RenderSystem* Of(Engine& engine);
+
+  RenderBackend& Backend() { return *backend; }
+  /// Replaces the backend (the old one is destroyed first); nullptr gives a NullRenderBackend.
+  void SetBackend(std::unique_ptr<RenderBackend> value);
+
+  LightingSettings& Lighting() { return lighting; }
+  const LightingSettings& Lighting() const { return lighting; }
+  /// This frame's 2-D commands, drawn over the scene.
+  Overlay2D& Overlay() { return overlay; }
+  MeshLibrary& Meshes() { return meshes; }
+
+  /// A texture read from `path` once and kept for the system's life; nullptr (logged once) when it
+  /// cannot be read.
+  const Texture* LoadTexture(const std::string& path);
+  /// A font read and baked from `path` once and kept for the system's life; nullptr (logged once) when
+  /// it cannot be read.
+  const Font* LoadFont(const std::string& path);
+  /// The interface font (Font::kDefaultPath), or nullptr when it is missing.
+  const Font* DefaultFont() { return LoadFont(std::string(Font::kDefaultPath)); }
+
+  /// Registered (enabled and active) mesh renderers.
+  std::size_t RendererCount() const { return renderers.size(); }
+  /// The camera Camera::Main picks: the enabled one tagged Camera::kMainCameraTag, else the first enabled.
+  Camera* MainCamera() const;
+  /// The frame last handed to the backend; its spans stay valid until the next frame.
+  const RenderFrame& LastFrame() const { return frame; }
+
+  void Render() override;
+
+private:
+  friend class MeshRenderer;
+  friend class Camera;
+
+  void Add(MeshRenderer& renderer);
+  void Remove(MeshRenderer& renderer);
+  void Add(Camera& camera);
+  void Remove(Camera& camera);
+  void AdoptEnabled();
+  void Collect();
+
+  Engine& engine;
+  std::unique_ptr<RenderBackend> backend;
+  LightingSettings lighting;
+  Overlay2D overlay;
+  MeshLibrary meshes;
+  std::vector<MeshRenderer*> renderers;  // unordered; each knows its slot
+  std::vector<Camera*> cameras;          // enable order
+  std::vector<MeshInstance> instances;   // this frame's, grouped by batch
+  std::vector<MeshBatch> batches;
+  std::vector<std::uint32_t> batchOfKey;  // per mesh id × shadow flag: batch index, or kNoBatch
+  std::vector<std::uint32_t> batchFill;   // instances written so far per batch
+  RenderFrame frame;
+  std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures;  // nullptr: failed to load
+  std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;        // nullptr: failed to load
+};
+
+}  // namespace tumble

@@ -53,9 +53,15 @@ void HumanoidRig::OnCreation() {
   listenedPuppet = puppet;
   puppet->Teleported.Subscribe<&HumanoidRig::OnTeleported>(*this);
   if (!BindHumanoidMuscles(muscles, *model) || !puppet->Build(muscles, *model)) return;
+  DressHumanoid(*puppet, dress);
   if (RigidBody* body = CharacterBody()) {
     for (const Muscle* muscle : puppet->Muscles()) body->IgnoreCollisionWith(muscle->Body());
   }
+}
+
+void HumanoidRig::SetColour(const glm::vec3& value) {
+  dress.colour = value;
+  if (Puppet* puppet = GetPuppet()) RepaintHumanoid(*puppet, value);
 }
 
 void HumanoidRig::OnEnable() {

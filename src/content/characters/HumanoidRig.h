@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/characters/HumanoidProportions.h"
+#include "content/characters/HumanoidVisuals.h"
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -28,9 +29,11 @@ class HumanoidRig : public Component {
 public:
   /// Proportions of the muscles, in world metres (already scaled); set before creation.
   void SetProportions(const HumanoidProportions& value) { proportions = value; }
+  /// What the body looks like; set before creation, when the muscles are dressed in meshes.
+  void SetDress(const HumanoidDress& value) { dress = value; }
   /// The body's colour, linear RGB 0..1; the scene may repaint a character (a roster in distinct colours).
-  const glm::vec3& Colour() const { return colour; }
-  void SetColour(const glm::vec3& value) { colour = value; }
+  const glm::vec3& Colour() const { return dress.colour; }
+  void SetColour(const glm::vec3& value);
 
   /// The parts by the rig's layout; nullptr when missing.
   PuppetBehaviour* Behaviour() const;
@@ -51,7 +54,7 @@ private:
   void OnTeleported();
 
   HumanoidProportions proportions;
-  glm::vec3 colour{0.9f, 0.55f, 0.2f};
+  HumanoidDress dress;
   Ref<PuppetBehaviour> listenedBehaviour;
   Ref<Puppet> listenedPuppet;
 };

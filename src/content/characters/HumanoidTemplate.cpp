@@ -86,7 +86,7 @@ Template MakeHumanoidTemplate(const HumanoidLook& look) {
     // Last, so that on creation the bodies above are already in the world.
     auto& parts = root.AddComponent<HumanoidRig>();
     parts.SetProportions(sized);
-    parts.SetColour(checked.colour);
+    parts.SetDress({.colour = checked.colour, .horns = checked.horns});
   };
   return result;
 }

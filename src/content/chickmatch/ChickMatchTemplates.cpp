@@ -72,6 +72,7 @@ Template MakeBullTemplate() {
   HumanoidLook look;
   look.scale = kBullScale;
   look.colour = kBullColour;
+  look.horns = true;
   return Extended(MakeHumanoidTemplate(look), "Bull", [](SceneObject& /*root*/, SceneObject& character) {
     character.SetTag(std::string(Constants::TagBull));
     SceneObject& zone = character.GetScene().CreateObject("EatZone", &character);

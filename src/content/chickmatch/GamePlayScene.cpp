@@ -18,6 +18,8 @@
 #include "engine/Scene.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
+#include "render/Camera.h"
+#include "render/MeshRenderer.h"
 
 #include <string>
 
@@ -32,6 +34,11 @@ constexpr float kWallHeight = 0.8f;
 constexpr float kWallThickness = 0.6f;
 // Unseen walls above the low ones: a character the bull blows away lands back in the arena.
 constexpr float kBoundaryHeight = 40.0f;
+// A pale floor with a soft two-tone tiling, and darker low walls.
+constexpr glm::vec3 kFloorColour{0.80f, 0.86f, 0.74f};
+constexpr glm::vec3 kTileColour{0.72f, 0.80f, 0.66f};
+constexpr float kTileSize = 2.5f;
+constexpr glm::vec3 kWallColour{0.36f, 0.42f, 0.55f};
 // Three-quarter view from above: 55 degrees down, 14 m from the player.
 constexpr float kCameraPitch = 55.0f;
 constexpr float kCameraDistance = 14.0f;
@@ -41,6 +48,20 @@ void BuildArena(Scene& scene) {
   floor.SetLayer(Constants::LayerBaord);
   floor.SetLocalPosition(kArenaCentre + glm::vec3(0.0f, -0.5f, 0.0f));
   floor.AddComponent<BoxCollider>().SetSize({kArenaSize.x, 1.0f, kArenaSize.y});
+  floor.AddComponent<MeshRenderer>(Shape::Box({kArenaSize.x, 1.0f, kArenaSize.y}), kFloorColour).SetCastShadows(false);
+  // Every other tile a shade darker, a hair above the floor's top.
+  SceneObject& tiles = scene.CreateObject("Tiles", &floor);
+  const int columns = static_cast<int>(kArenaSize.x / kTileSize);
+  const int rows = static_cast<int>(kArenaSize.y / kTileSize);
+  const glm::vec3 corner = kArenaCentre - 0.5f * glm::vec3(columns * kTileSize, 0.0f, rows * kTileSize);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = (row % 2); column < columns; column += 2) {
+      auto& tile = tiles.AddComponent<MeshRenderer>(Shape::Plane(kTileSize, kTileSize), kTileColour);
+      tile.SetCastShadows(false);
+      tile.SetLocalPosition(corner + glm::vec3((column + 0.5f) * kTileSize, 0.002f, (row + 0.5f) * kTileSize) -
+                            (kArenaCentre + glm::vec3(0.0f, -0.5f, 0.0f)));
+    }
+  }
 
   const float halfX = 0.5f * (kArenaSize.x + kWallThickness);
   const float halfZ = 0.5f * (kArenaSize.y + kWallThickness);
@@ -60,6 +81,7 @@ void BuildArena(Scene& scene) {
     object.SetTag(std::string(Constants::TagWall));
     object.SetPosition(kArenaCentre + wall.offset + glm::vec3(0.0f, 0.5f * kWallHeight, 0.0f));
     object.AddComponent<BoxCollider>().SetSize(wall.size);
+    object.AddComponent<MeshRenderer>(Shape::Box(wall.size), kWallColour);
     SceneObject& boundary = scene.CreateObject(std::string(wall.name) + "Boundary", &object);
     boundary.SetPosition(kArenaCentre + wall.offset + glm::vec3(0.0f, kWallHeight + 0.5f * kBoundaryHeight, 0.0f));
     boundary.AddComponent<BoxCollider>().SetSize({wall.size.x, kBoundaryHeight, wall.size.z});
@@ -74,6 +96,7 @@ SceneObject& BuildCameraRig(Scene& scene) {
   const float pitch = glm::radians(kCameraPitch);
   camera.SetLocalPose({0.0f, kCameraDistance * std::sin(pitch), -kCameraDistance * std::cos(pitch)},
                       Euler(kCameraPitch, 0.0f, 0.0f));
+  camera.AddComponent<Camera>();
   return rig;
 }
 

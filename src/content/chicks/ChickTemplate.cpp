@@ -3,6 +3,7 @@
 #include "content/chicks/ChickClips.h"
 #include "content/chicks/ChickController.h"
 #include "content/chicks/ChickSkeleton.h"
+#include "content/chicks/ChickVisuals.h"
 
 #include "game/characters/CharacterAnimationThirdPerson.h"
 #include "game/characters/CharacterThirdPerson.h"
@@ -60,6 +61,7 @@ Template MakeChickTemplate() {
 
     SceneObject& model = scene.CreateObject("Model", &character);
     BuildChickSkeleton(model, proportions);
+    DressChick(model, proportions);
     model.AddComponent<Animator>(controller);
 
     character.AddComponent<UserControlIdle>();

@@ -107,7 +107,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::span<const float>
     }
     Baked& entry = font->baked.emplace_back();
     entry.pixelSize = size;
-    const auto store = [&entry](int code, const stbtt_packedchar& packed) {
+    const auto store = [&entry, &info](int code, const stbtt_packedchar& packed) {
       constexpr float kTexel = 1.0f / static_cast<float>(kAtlasSize);
       Glyph& glyph = entry.glyphs[static_cast<std::size_t>(code)];
       glyph.offsetMin = {packed.xoff, packed.yoff};
@@ -115,6 +115,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::span<const float>
       glyph.uvMin = glm::vec2(packed.x0, packed.y0) * kTexel;
       glyph.uvMax = glm::vec2(packed.x1, packed.y1) * kTexel;
       glyph.advance = packed.xadvance;
+      // Oversampling pads even blank glyphs to a sliver of atlas; those draw nothing.
+      glyph.visible = stbtt_IsGlyphEmpty(&info, stbtt_FindGlyphIndex(&info, code)) == 0;
       entry.present[static_cast<std::size_t>(code)] = true;
     };
     for (int i = 0; i < kAsciiCount; ++i) store(kFirstAscii + i, ascii[i]);
@@ -188,7 +190,7 @@ std::size_t Font::Layout(std::string_view text, glm::vec2 position, float pixelS
     const float penY = std::round(baseline);
     for (std::size_t at = 0; at < line.size();) {
       const Glyph& glyph = GlyphFor(entry, NextCodepoint(line, at));
-      if (glyph.offsetMax.x > glyph.offsetMin.x && written < out.size()) {
+      if (glyph.visible && written < out.size()) {
         GlyphQuad& quad = out[written++];
         quad.min = {penX + glyph.offsetMin.x * scale, penY - glyph.offsetMax.y * scale};
         quad.max = {penX + glyph.offsetMax.x * scale, penY - glyph.offsetMin.y * scale};

@@ -68,6 +68,7 @@ private:
     glm::vec2 uvMin{0.0f};
     glm::vec2 uvMax{0.0f};
     float advance = 0.0f;  // baked pixels
+    bool visible = false;  // has an outline (a space has none)
   };
   // Glyphs of one baked size, by character code (0..255); characters without one are '?'.
   struct Baked {

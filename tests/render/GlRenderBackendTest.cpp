@@ -1,0 +1,319 @@
+#include "render/GlTestContext.h"
+
+#include "render/Camera.h"
+#include "render/Font.h"
+#include "render/GlProgram.h"
+#include "render/GlRenderBackend.h"
+#include "render/MeshRenderer.h"
+#include "render/RenderSystem.h"
+#include "render/Texture.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+
+#include <glm/geometric.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tumble {
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+int EncodeSrgb(float linear) {
+  const float c = std::clamp(linear, 0.0f, 1.0f);
+  const float encoded = c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+  return static_cast<int>(std::lround(encoded * 255.0f));
+}
+
+Rgba Encoded(const glm::vec3& linear) { return {EncodeSrgb(linear.r), EncodeSrgb(linear.g), EncodeSrgb(linear.b), 255}; }
+
+float Luminance(const Rgba& c) { return 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]; }
+
+std::string Show(const Rgba& c) {
+  return "(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + ")";
+}
+
+// Each channel within `tolerance` of the expected one.
+::testing::AssertionResult Near(const Rgba& actual, const Rgba& expected, int tolerance) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(actual[i] - expected[i]) > tolerance) {
+      return ::testing::AssertionFailure() << Show(actual) << " is not within " << tolerance << " of " << Show(expected);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class GlRenderTest : public ::testing::Test {
+protected:
+  static constexpr int kWidth = 320;
+  static constexpr int kHeight = 240;
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  static void SetUpTestSuite() { context = test::GlTestContext::Create(kWidth, kHeight, whyNot).release(); }
+  static void TearDownTestSuite() {
+    delete context;
+    context = nullptr;
+  }
+
+  void SetUp() override {
+    if (context == nullptr) GTEST_SKIP() << "no OpenGL 3.3 context: " << whyNot;
+    engine.GetInput().SetScreenSize({kWidth, kHeight});
+    std::unique_ptr<GlRenderBackend> created = GlRenderBackend::Create();
+    ASSERT_NE(created, nullptr);
+    gl = created.get();
+    render = std::make_unique<RenderSystem>(engine, std::move(created));
+  }
+  void TearDown() override {
+    render.reset();
+    // GL errors are logged as they happen (debug builds): none may have been.
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines().front().text);
+  }
+
+  Camera& AddCamera(const glm::vec3& position, const glm::vec3& euler) {
+    SceneObject& object = engine.GetScene().CreateObject("Main Camera");
+    object.SetTag(std::string(Camera::kMainCameraTag));
+    object.SetPose(position, Euler(euler));
+    return object.AddComponent<Camera>();
+  }
+  MeshRenderer& AddShape(const char* name, const Shape& shape, const glm::vec3& position, const glm::vec3& colour) {
+    SceneObject& object = engine.GetScene().CreateObject(name);
+    object.SetPosition(position);
+    return object.AddComponent<MeshRenderer>(shape, colour);
+  }
+  void Frame() {
+    engine.RunFrame(kFrame);
+    pixels = gl->ReadPixels(kWidth, kHeight);
+  }
+  Rgba Pixel(int x, int y) const {
+    const std::size_t at = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+    return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+  }
+  // The pixel that shows `world` through `camera`.
+  Rgba PixelAt(const Camera& camera, const glm::vec3& world) const {
+    const glm::vec3 screen = camera.WorldToScreenPoint(world);
+    EXPECT_GT(screen.z, 0.0f);
+    const int x = static_cast<int>(std::floor(screen.x));
+    const int y = static_cast<int>(std::floor(screen.y));
+    EXPECT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "off screen: " << x << "," << y;
+    return Pixel(std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
+  }
+
+  static test::GlTestContext* context;
+  static std::string whyNot;
+
+  LogCapture log;
+  Engine engine;
+  GlRenderBackend* gl = nullptr;
+  std::unique_ptr<RenderSystem> render;
+  std::vector<std::uint8_t> pixels;
+};
+
+test::GlTestContext* GlRenderTest::context = nullptr;
+std::string GlRenderTest::whyNot;
+
+// A floor, a red ball above it, the three-quarter camera and the default sun: colours where the camera
+// says things are, and the ball's shadow where the sun says it falls.
+TEST_F(GlRenderTest, FloorBallAndItsShadowAppearWhereTheyProject) {
+  const glm::vec3 floorColour(0.8f, 0.75f, 0.6f);
+  AddShape("floor", Shape::Box({12.0f, 1.0f, 12.0f}), {0.0f, -0.5f, 0.0f}, floorColour);
+  const glm::vec3 centre(0.0f, 2.5f, 0.0f);
+  const float radius = 0.5f;
+  AddShape("ball", Shape::Sphere(radius), centre, {1.0f, 0.0f, 0.0f});
+  const float pitch = 55.0f;
+  const float distance = 14.0f;
+  const Camera& camera = AddCamera(
+      {0.0f, distance * std::sin(glm::radians(pitch)), -distance * std::cos(glm::radians(pitch))}, {pitch, 0.0f, 0.0f});
+  Frame();
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
+
+  const LightingSettings& light = render->Lighting();
+  const glm::vec3 sun = light.sunDirection;
+  const float facing = std::max(0.0f, -sun.y);  // the floor faces up
+  const Rgba litFloor = Encoded(floorColour * (light.skyColour + light.sunColour * light.sunIntensity * facing));
+  const Rgba shadedFloor = Encoded(floorColour * light.skyColour);
+
+  // Where the sun's ray through the ball's centre meets the floor, and the same spot mirrored about the
+  // ball's foot, which no shadow reaches.
+  const glm::vec3 shadow = centre + sun * (centre.y / -sun.y);
+  const glm::vec3 mirrored(-shadow.x, 0.0f, -shadow.z);
+  const glm::vec3 ballOnScreen = camera.WorldToScreenPoint(centre);
+  const float ballPixels = radius / ballOnScreen.z * (kHeight * 0.5f) / std::tan(glm::radians(camera.FieldOfView() * 0.5f));
+  const glm::vec3 shadowOnScreen = camera.WorldToScreenPoint(shadow);
+  ASSERT_GT(glm::length(glm::vec2(shadowOnScreen - ballOnScreen)), ballPixels + 10.0f) << "the ball hides its shadow";
+
+  const Rgba ball = PixelAt(camera, centre);
+  EXPECT_GE(ball[0], 200) << Show(ball);
+  EXPECT_LE(ball[1], 2) << Show(ball);
+  EXPECT_LE(ball[2], 2) << Show(ball);
+
+  const Rgba lit = PixelAt(camera, mirrored);
+  const Rgba dark = PixelAt(camera, shadow);
+  EXPECT_TRUE(Near(lit, litFloor, 3));
+  EXPECT_TRUE(Near(dark, shadedFloor, 4));
+  EXPECT_LT(Luminance(dark), 0.8f * Luminance(lit));
+
+  // The shadow's core is solid and the open floor uniform: no acne, no light leaking through.
+  for (float dx : {-0.2f, 0.0f, 0.2f}) {
+    for (float dz : {-0.2f, 0.0f, 0.2f}) {
+      SCOPED_TRACE(::testing::Message() << "in shadow " << dx << "," << dz);
+      EXPECT_TRUE(Near(PixelAt(camera, shadow + glm::vec3(dx, 0.0f, dz)), shadedFloor, 4));
+    }
+  }
+  for (float x = -4.5f; x <= -1.0f; x += 0.5f) {
+    for (float z = -4.0f; z <= 4.0f; z += 0.5f) {
+      SCOPED_TRACE(::testing::Message() << "open floor " << x << "," << z);
+      EXPECT_TRUE(Near(PixelAt(camera, {x, 0.0f, z}), litFloor, 3));
+    }
+  }
+  // Past the floor's far edge only the background shows.
+  EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight - 2), Encoded(light.backgroundColour), 2));
+}
+
+// Two meshes of several instances each, every one in its own colour: each shows at its own place, so
+// the per-batch instance ranges line up.
+TEST_F(GlRenderTest, EveryInstanceOfEveryBatchDrawsInItsOwnColour) {
+  struct Item {
+    Shape shape;
+    glm::vec3 position;
+    glm::vec3 colour;
+  };
+  const Item items[] = {
+      {Shape::Sphere(0.4f), {-3.0f, 0.0f, 1.0f}, {1, 0, 0}}, {Shape::Sphere(0.4f), {-1.5f, 0.0f, 1.0f}, {0, 1, 0}},
+      {Shape::Sphere(0.4f), {0.0f, 0.0f, 1.0f}, {0, 0, 1}},  {Shape::Sphere(0.4f), {1.5f, 0.0f, 1.0f}, {1, 1, 0}},
+      {Shape::Sphere(0.4f), {3.0f, 0.0f, 1.0f}, {0, 1, 1}},  {Shape::Box(glm::vec3(0.8f)), {-2.0f, 0.0f, -1.5f}, {1, 0, 1}},
+      {Shape::Box(glm::vec3(0.8f)), {0.0f, 0.0f, -1.5f}, {0, 1, 0}}, {Shape::Box(glm::vec3(0.8f)), {2.0f, 0.0f, -1.5f}, {1, 0, 0}},
+  };
+  for (const Item& item : items) AddShape("item", item.shape, item.position, item.colour);
+  const Camera& camera = AddCamera({0.0f, 10.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
+  Frame();
+  for (const Item& item : items) {
+    const Rgba seen = PixelAt(camera, item.position + glm::vec3(0.0f, 0.4f, 0.0f));
+    SCOPED_TRACE(::testing::Message() << "at " << item.position.x << "," << item.position.z << " saw " << Show(seen));
+    for (int channel = 0; channel < 3; ++channel) {
+      if (item.colour[channel] > 0.0f) {
+        EXPECT_GE(seen[channel], 100);
+      } else {
+        EXPECT_LE(seen[channel], 2);
+      }
+    }
+  }
+}
+
+TEST_F(GlRenderTest, OverlayRectsBlendImagesStandUprightAndTextStaysInItsBox) {
+  // No camera: the background, then the overlay.
+  const Rgba background = Encoded(render->Lighting().backgroundColour);
+  // A 2×2 image, rows from the top: red, green / blue, white.
+  const Texture image(2, 2, Texture::Format::Rgba8,
+                      {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+  const Font* font = render->DefaultFont();
+  ASSERT_NE(font, nullptr);
+  Overlay2D& overlay = render->Overlay();
+  overlay.DrawRect({10, 10, 50, 30}, {0, 1, 0, 1});
+  overlay.DrawRect({70, 10, 50, 30}, {1, 1, 1, 0.5f});
+  overlay.DrawImage(image, {140, 10, 40, 40});
+  overlay.DrawImage(image, {200, 10, 40, 40}, glm::vec4(1.0f), UvRect{{0.5f, 0.0f}, {1.0f, 0.5f}});
+  const glm::vec2 textAt(20.0f, 150.0f);
+  const float size = 48.0f;
+  const float effect = 2.0f;
+  overlay.DrawText(*font, "Tumble", textAt, size, {1, 1, 1, 1},
+                   TextStyle{.effect = TextEffect::Outline, .effectColour = {0, 0, 0, 1}, .effectSize = effect});
+  Frame();
+
+  EXPECT_TRUE(Near(Pixel(30, 20), {0, 255, 0, 255}, 0));
+  EXPECT_TRUE(Near(Pixel(5, 5), background, 0));
+  const Rgba half{(255 + background[0] + 1) / 2, (255 + background[1] + 1) / 2, (255 + background[2] + 1) / 2, 255};
+  EXPECT_TRUE(Near(Pixel(90, 20), half, 2));
+
+  // Upright: the image's first row is at the top of its rectangle. Pixel centres fall half a pixel off
+  // the texel centres, so filtering mixes in a little of the neighbours.
+  EXPECT_TRUE(Near(Pixel(150, 40), {255, 0, 0, 255}, 16));
+  EXPECT_TRUE(Near(Pixel(170, 40), {0, 255, 0, 255}, 16));
+  EXPECT_TRUE(Near(Pixel(150, 20), {0, 0, 255, 255}, 16));
+  EXPECT_TRUE(Near(Pixel(170, 20), {255, 255, 255, 255}, 16));
+  // The top-right quarter of the image: green at its centre and in its own corner.
+  EXPECT_TRUE(Near(Pixel(220, 30), {0, 255, 0, 255}, 16));
+  EXPECT_TRUE(Near(Pixel(238, 48), {0, 255, 0, 255}, 16));
+
+  // White letters with a dark outline within the measured box; nothing beyond it on those rows.
+  const float width = font->MeasureWidth("Tumble", size);
+  const int left = static_cast<int>(textAt.x - effect) - 3;
+  const int right = static_cast<int>(textAt.x + width + effect) + 3;
+  const int bottom = static_cast<int>(textAt.y - font->Descent(size) - effect) - 3;
+  const int top = static_cast<int>(textAt.y + font->Ascent(size) + effect) + 3;
+  int white = 0;
+  int dark = 0;
+  for (int y = bottom; y <= top; ++y) {
+    for (int x = left; x <= right; ++x) {
+      const Rgba p = Pixel(x, y);
+      white += p[0] >= 240 && p[1] >= 240 && p[2] >= 240;
+      dark += p[0] <= 40 && p[1] <= 40 && p[2] <= 40;
+    }
+    for (int x = right + 1; x < kWidth; ++x) {
+      ASSERT_TRUE(Near(Pixel(x, y), background, 0)) << "stray text pixel at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(white, 200);
+  EXPECT_GT(dark, 200);
+}
+
+TEST_F(GlRenderTest, ScreenshotsAreUprightPngsOfTheLastFrame) {
+  render->Overlay().DrawRect({0, 0, kWidth, 20}, {1, 0, 0, 1});  // a red strip along the bottom
+  Frame();
+  const std::string path = ::testing::TempDir() + "render-test-shot.png";
+  ASSERT_TRUE(gl->SavePng(path, kWidth, kHeight));
+  const std::unique_ptr<Texture> shot = Texture::Load(path);
+  std::remove(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  ASSERT_EQ(shot->Width(), kWidth);
+  ASSERT_EQ(shot->Height(), kHeight);
+  // The file's rows run top-down, the read-back's bottom-up.
+  for (int y : {0, 10, 100, kHeight - 1}) {
+    for (int x : {0, 160, kWidth - 1}) {
+      const std::size_t inFile = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+      const Rgba fromFile{shot->Pixels()[inFile], shot->Pixels()[inFile + 1], shot->Pixels()[inFile + 2], 255};
+      EXPECT_TRUE(Near(fromFile, Pixel(x, y), 0)) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(Near(Pixel(5, 5), {255, 0, 0, 255}, 0));
+  EXPECT_FALSE(gl->SavePng("/nonexistent/folder/shot.png", kWidth, kHeight));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/folder/shot.png"));
+  log.Clear();
+}
+
+TEST_F(GlRenderTest, ShaderErrorsAreLoggedWithTheCompilerText) {
+  const char* vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
+  const char* broken = "#version 330 core\nout vec4 colour;\nvoid main() { colour = undefinedThing; }\n";
+  EXPECT_FALSE(GlProgram::Build("deliberately broken", vertex, broken).has_value());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "deliberately broken"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "undefinedThing"));
+  log.Clear();
+  EXPECT_TRUE(GlProgram::Build("fine", vertex, "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n"));
+}
+
+TEST_F(GlRenderTest, ANewScreenSizeRebuildsTheTargets) {
+  AddShape("box", Shape::Box(glm::vec3(1.0f)), glm::vec3(0.0f), {1, 1, 1});
+  AddCamera({0.0f, 0.0f, -5.0f}, glm::vec3(0.0f));
+  Frame();
+  EXPECT_LT(Luminance(Pixel(kWidth / 2, kHeight / 2)), 255.0f);
+  engine.GetInput().SetScreenSize({kWidth / 2, kHeight / 2});
+  engine.RunFrame(kFrame);
+  const std::vector<std::uint8_t> small = gl->ReadPixels(kWidth / 2, kHeight / 2);
+  ASSERT_EQ(small.size(), static_cast<std::size_t>(kWidth / 2 * kHeight / 2 * 4));
+  // The box now sits at the centre of the smaller viewport, the corner is background.
+  const std::size_t centre = (static_cast<std::size_t>(kHeight / 4) * (kWidth / 2) + kWidth / 4) * 4;
+  const Rgba background = Encoded(render->Lighting().backgroundColour);
+  EXPECT_FALSE(Near({small[centre], small[centre + 1], small[centre + 2], 255}, background, 10));
+  EXPECT_TRUE(Near({small[0], small[1], small[2], 255}, background, 0));
+}
+
+}  // namespace
+}  // namespace tumble

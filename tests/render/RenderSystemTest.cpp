@@ -1,0 +1,276 @@
+#include "render/Camera.h"
+#include "render/Font.h"
+#include "render/MeshRenderer.h"
+#include "render/NullRenderBackend.h"
+#include "render/RenderSystem.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+
+#include <glm/geometric.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tumble {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// An engine with a render system on a null backend and a main camera.
+class RenderSystemTest : public ::testing::Test {
+protected:
+  RenderSystemTest() {
+    auto backend = std::make_unique<NullRenderBackend>();
+    null = backend.get();
+    render = std::make_unique<RenderSystem>(engine, std::move(backend));
+    SceneObject& camera = engine.GetScene().CreateObject("Main Camera");
+    camera.SetTag(std::string(Camera::kMainCameraTag));
+    camera.SetPose({0.0f, 10.0f, -10.0f}, Euler(45.0f, 0.0f, 0.0f));
+    camera.AddComponent<Camera>();
+  }
+
+  MeshRenderer& Add(const char* name, const Shape& shape, const glm::vec3& colour, SceneObject* parent = nullptr) {
+    SceneObject& object = engine.GetScene().CreateObject(name, parent);
+    return object.AddComponent<MeshRenderer>(shape, colour);
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.RunFrame(kFrame);
+  }
+  const NullRenderBackend::Counts& Counts() const { return null->LastCounts(); }
+  // The colours drawn last frame.
+  std::multiset<std::vector<float>> DrawnColours() const {
+    std::multiset<std::vector<float>> colours;
+    for (const MeshInstance& instance : render->LastFrame().instances) {
+      colours.insert({instance.colour.r, instance.colour.g, instance.colour.b});
+    }
+    return colours;
+  }
+
+  Engine engine;
+  NullRenderBackend* null = nullptr;
+  std::unique_ptr<RenderSystem> render;
+};
+
+TEST_F(RenderSystemTest, InstancesAreGroupedByMeshAndShadowFlag) {
+  const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {0.5f, 0.5f, 0.5f}};
+  Add("sphere0", Shape::Sphere(0.5f), colours[0]);
+  Add("box0", Shape::Box({1, 1, 1}), colours[1]);
+  Add("sphere1", Shape::Sphere(0.2f), colours[2]);
+  Add("box1", Shape::Box({2, 1, 1}), colours[3]).SetCastShadows(false);
+  Add("sphere2", Shape::Sphere(1.0f), colours[4]);
+  Add("box2", Shape::Box({1, 3, 1}), colours[5]);
+  Add("capsule", Shape::Capsule(0.1f, 0.5f), colours[6]);
+  Step();
+
+  EXPECT_TRUE(Counts().hasCamera);
+  EXPECT_EQ(Counts().instances, 7u);
+  EXPECT_EQ(Counts().shadowCasters, 6u);
+  EXPECT_EQ(Counts().batches, 4u);
+
+  // Expected groups: which colours share each (mesh kind, shadow flag).
+  using Group = std::pair<MeshKey::Kind, bool>;
+  std::map<Group, std::set<std::vector<float>>> expected{
+      {{MeshKey::Kind::Sphere, true}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 1}}},
+      {{MeshKey::Kind::Box, true}, {{0, 1, 0}, {1, 0, 1}}},
+      {{MeshKey::Kind::Box, false}, {{1, 1, 0}}},
+      {{MeshKey::Kind::Capsule, true}, {{0.5f, 0.5f, 0.5f}}},
+  };
+  const RenderFrame& frame = render->LastFrame();
+  std::uint32_t covered = 0;
+  for (const MeshBatch& batch : frame.batches) {
+    const Group group{render->Meshes().Key(batch.mesh).kind, batch.castShadows};
+    ASSERT_TRUE(expected.count(group)) << "unexpected batch of mesh " << batch.mesh;
+    // Batches tile the instance array in order, without gaps or overlaps.
+    EXPECT_EQ(batch.firstInstance, covered);
+    covered += batch.instanceCount;
+    std::set<std::vector<float>> inBatch;
+    for (std::uint32_t i = batch.firstInstance; i < batch.firstInstance + batch.instanceCount; ++i) {
+      const glm::vec4& c = frame.instances[i].colour;
+      inBatch.insert({c.r, c.g, c.b});
+    }
+    EXPECT_EQ(inBatch, expected[group]);
+    expected.erase(group);
+  }
+  EXPECT_EQ(covered, frame.instances.size());
+  EXPECT_TRUE(expected.empty());
+  ASSERT_EQ(null->LastBatches().size(), frame.batches.size());
+}
+
+TEST_F(RenderSystemTest, InstanceMatrixPlacesTheShapeInTheWorld) {
+  SceneObject& parent = engine.GetScene().CreateObject("parent");
+  parent.SetPose({1.0f, 2.0f, 3.0f}, Euler(0.0f, 90.0f, 0.0f));
+  MeshRenderer& renderer = Add("child", Shape::Box({1.0f, 2.0f, 3.0f}), {1, 1, 1}, &parent);
+  SceneObject& child = renderer.Object();
+  child.SetLocalPosition({0.0f, 0.0f, 2.0f});
+  child.SetLocalScale(glm::vec3(2.0f));
+  const glm::quat tilt = Euler(30.0f, 0.0f, 10.0f);
+  renderer.SetLocalPose({0.5f, 0.0f, 0.0f}, tilt);
+  Step();
+
+  ASSERT_EQ(render->LastFrame().instances.size(), 1u);
+  const glm::mat4& model = render->LastFrame().instances[0].model;
+  // Each corner of the unit cube lands where the object's own transform puts the box's corner.
+  for (float x : {-0.5f, 0.5f}) {
+    for (float y : {-0.5f, 0.5f}) {
+      for (float z : {-0.5f, 0.5f}) {
+        const glm::vec3 corner = glm::vec3(0.5f, 0.0f, 0.0f) + tilt * (glm::vec3(x, y, z) * glm::vec3(1.0f, 2.0f, 3.0f));
+        const glm::vec3 expected = child.TransformPoint(corner);
+        const glm::vec3 actual(model * glm::vec4(x, y, z, 1.0f));
+        EXPECT_NEAR(glm::length(actual - expected), 0.0f, 1e-4f) << x << "," << y << "," << z;
+      }
+    }
+  }
+
+  // The pose follows the object; shape and colour changes show on the next frame.
+  parent.SetPosition({-4.0f, 0.0f, 0.0f});
+  renderer.SetShape(Shape::Sphere(0.25f));
+  renderer.SetColour({0.0f, 0.5f, 1.0f});
+  Step();
+  ASSERT_EQ(render->LastFrame().batches.size(), 1u);
+  EXPECT_EQ(render->Meshes().Key(render->LastFrame().batches[0].mesh).kind, MeshKey::Kind::Sphere);
+  const MeshInstance& moved = render->LastFrame().instances[0];
+  EXPECT_EQ(moved.colour, glm::vec4(0.0f, 0.5f, 1.0f, 1.0f));
+  const glm::vec3 centre(moved.model * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_NEAR(glm::length(centre - child.TransformPoint({0.5f, 0.0f, 0.0f})), 0.0f, 1e-4f);
+  // Radius 0.25 at the object's scale of 2: the unit sphere's surface point lands 0.5 m from the centre.
+  const glm::vec3 surface(moved.model * glm::vec4(0.5f, 0.0f, 0.0f, 1.0f));
+  EXPECT_NEAR(glm::length(surface - centre), 0.5f, 1e-4f);
+}
+
+TEST_F(RenderSystemTest, OnlyEnabledActiveLiveRenderersAreDrawn) {
+  struct Case {
+    const char* name;
+    std::function<void(MeshRenderer&)> hide;
+    std::function<void(MeshRenderer&)> show;  // empty: it does not come back
+  };
+  const Case cases[] = {
+      {"disabled", [](MeshRenderer& r) { r.SetEnabled(false); }, [](MeshRenderer& r) { r.SetEnabled(true); }},
+      {"object inactive", [](MeshRenderer& r) { r.Object().SetActive(false); },
+       [](MeshRenderer& r) { r.Object().SetActive(true); }},
+      {"parent inactive", [](MeshRenderer& r) { r.Object().Parent()->SetActive(false); },
+       [](MeshRenderer& r) { r.Object().Parent()->SetActive(true); }},
+      {"component destroyed", [](MeshRenderer& r) { r.Destroy(); }, nullptr},
+      {"object destroyed", [](MeshRenderer& r) { r.Object().Destroy(); }, nullptr},
+      {"parent destroyed", [](MeshRenderer& r) { r.Object().Parent()->Destroy(); }, nullptr},
+  };
+  Add("witness", Shape::Box({1, 1, 1}), {0, 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& parent = engine.GetScene().CreateObject("parent");
+    const Ref<SceneObject> parentRef(parent);
+    MeshRenderer& subject = Add("subject", Shape::Sphere(0.5f), {1, 0, 0}, &parent);
+    Step();
+    EXPECT_EQ(Counts().instances, 2u);
+    EXPECT_EQ(DrawnColours().count({1, 0, 0}), 1u);
+
+    c.hide(subject);
+    Step();
+    EXPECT_EQ(Counts().instances, 1u);
+    EXPECT_EQ(DrawnColours().count({1, 0, 0}), 0u);
+    EXPECT_EQ(DrawnColours().count({0, 0, 0}), 1u);
+    if (c.show) {
+      c.show(subject);
+      Step();
+      EXPECT_EQ(Counts().instances, 2u);
+      parent.Destroy();
+    } else {
+      EXPECT_EQ(render->RendererCount(), 1u);
+      if (parentRef) parentRef->Destroy();
+    }
+    Step();
+    EXPECT_EQ(render->RendererCount(), 1u);
+  }
+}
+
+TEST_F(RenderSystemTest, WithoutACameraOnlyTheOverlayIsDrawn) {
+  Add("box", Shape::Box({1, 1, 1}), {1, 1, 1});
+  Camera::Main(engine)->SetEnabled(false);
+  Step();
+  EXPECT_FALSE(Counts().hasCamera);
+  EXPECT_EQ(Counts().instances, 0u);
+  EXPECT_FALSE(render->LastFrame().hasCamera);
+}
+
+TEST_F(RenderSystemTest, RenderersEnabledBeforeTheSystemAreTakenIn) {
+  Engine other;
+  SceneObject& object = other.GetScene().CreateObject("early");
+  object.AddComponent<MeshRenderer>(Shape::Cone(0.1f, 0.2f), glm::vec3(1.0f, 0.5f, 0.0f));
+  object.AddComponent<Camera>();
+  auto backend = std::make_unique<NullRenderBackend>();
+  const NullRenderBackend* counts = backend.get();
+  RenderSystem late(other, std::move(backend));
+  EXPECT_EQ(late.RendererCount(), 1u);
+  other.RunFrame(kFrame);
+  EXPECT_EQ(counts->LastCounts().instances, 1u);
+  EXPECT_TRUE(counts->LastCounts().hasCamera);
+}
+
+TEST_F(RenderSystemTest, RenderersOutliveTheirSystemSafely) {
+  Engine other;
+  MeshRenderer* renderer = nullptr;
+  {
+    RenderSystem shortLived(other);
+    renderer = &other.GetScene().CreateObject("box").AddComponent<MeshRenderer>(Shape::Box({1, 1, 1}));
+    other.GetScene().CreateObject("eye").AddComponent<Camera>();
+    other.RunFrame(kFrame);
+    EXPECT_EQ(shortLived.RendererCount(), 1u);
+  }
+  // With the system gone, disabling, frames and the teardown must not reach it.
+  renderer->SetEnabled(false);
+  renderer->SetEnabled(true);
+  other.RunFrame(kFrame);
+  EXPECT_EQ(Camera::Main(other)->Object().Name(), "eye");
+}
+
+TEST_F(RenderSystemTest, InvalidShapesAndSunAreRefused) {
+  MeshRenderer& renderer = Add("box", Shape::Box({1, 2, 3}), {1, 1, 1});
+  LogCapture log;
+  renderer.SetShape(Shape::Sphere(-1.0f));
+  EXPECT_EQ(renderer.GetShape(), Shape::Box({1, 2, 3}));
+  render->Lighting().sunDirection = glm::vec3(0.0f);
+  Step();
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+  EXPECT_EQ(render->Lighting().sunDirection, LightingSettings{}.sunDirection);
+}
+
+TEST_F(RenderSystemTest, OverlayCommandsReachTheBackendOnceThenClear) {
+  const Font* font = render->DefaultFont();
+  ASSERT_NE(font, nullptr);
+  Overlay2D& overlay = render->Overlay();
+  overlay.DrawRect({10, 10, 100, 20}, {1, 1, 1, 0.5f});
+  overlay.DrawText(*font, "Go go", {20, 40}, 32.0f, {1, 1, 1, 1}, {.effect = TextEffect::Outline});
+  overlay.DrawText(*font, "", {20, 80}, 32.0f, {1, 1, 1, 1});  // nothing to draw
+  overlay.DrawImage(font->Atlas(), {0, 0, 64, 64});
+  ASSERT_EQ(overlay.Commands().size(), 3u);
+  EXPECT_EQ(overlay.Text(overlay.Commands()[1]), "Go go");
+  Step();
+  EXPECT_EQ(Counts().rects, 1u);
+  EXPECT_EQ(Counts().texts, 1u);
+  EXPECT_EQ(Counts().images, 1u);
+  EXPECT_EQ(Counts().glyphs, 4u);  // the space makes no quad
+  EXPECT_TRUE(overlay.Commands().empty());
+  Step();
+  EXPECT_EQ(Counts().rects + Counts().texts + Counts().images, 0u);
+}
+
+TEST_F(RenderSystemTest, LoadsAreCachedAndFailuresLoggedOnce) {
+  LogCapture log;
+  EXPECT_EQ(render->LoadTexture("/nonexistent/picture.png"), nullptr);
+  EXPECT_EQ(render->LoadTexture("/nonexistent/picture.png"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/picture.png"));
+  const Font* font = render->DefaultFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(render->LoadFont(std::string(Font::kDefaultPath)), font);
+}
+
+}  // namespace
+}  // namespace tumble

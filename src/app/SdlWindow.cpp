@@ -87,7 +87,9 @@ bool SdlWindow::Create(const SdlWindowOptions& options) {
     vsyncOn = SDL_GL_SetSwapInterval(1) == 0;
     if (!vsyncOn) Log::Info("Window: the display offers no vsync ({}); frames are paced by the clock", SDL_GetError());
   } else if (SDL_GL_SetSwapInterval(0) != 0) {
-    Log::Warning("Window: cannot turn vsync off: {}", SDL_GetError());
+    // A driver without swap control is off already; one that is stuck on still paces the frames.
+    vsyncOn = SDL_GL_GetSwapInterval() != 0;
+    if (vsyncOn) Log::Warning("Window: cannot turn vsync off: {}", SDL_GetError());
   }
 
   const glm::ivec2 size = WindowSize();

@@ -1,7 +1,10 @@
 #include "app/Game.h"
 
 #include "app/AutoplayInput.h"
+#include "app/FramePacer.h"
 #include "app/MatchRecorder.h"
+#include "app/SdlInputBackend.h"
+#include "app/SdlWindow.h"
 
 #include "content/Content.h"
 #include "engine/Engine.h"
@@ -11,6 +14,8 @@
 #include "physics/PhysicsWorld.h"
 #include "sdk/Haptics.h"
 
+#include <SDL2/SDL.h>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -18,12 +23,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace tumble {
 
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// A pale sky blue, so the window is visibly alive until a renderer draws the frame.
+constexpr glm::vec3 kClearColour{0.80f, 0.90f, 0.97f};
 
 std::atomic<bool> interrupted{false};
 
@@ -46,17 +54,89 @@ bool WriteReport(const nlohmann::json& report, const std::string& target) {
   return true;
 }
 
+/// What a run is, windowed or headless, and when it ends.
+struct Run {
+  Engine& engine;
+  const LaunchOptions& options;
+  const MatchRecorder* recorder = nullptr;
+
+  /// Interrupted, out of frames, or (with a report) the match is over.
+  bool Over() const {
+    return interrupted || (options.frames && engine.FrameCount() >= *options.frames) ||
+           (recorder != nullptr && recorder->MatchOver());
+  }
+};
+
+void RunHeadless(const Run& run) {
+  while (!run.Over()) run.engine.RunFrame(kHeadlessFrame);
+}
+
+/// The window's events first, then the bot's (with --autoplay), so the window still answers while the bot
+/// plays.
+class WindowThenBot : public InputBackend {
+public:
+  WindowThenBot(InputBackend& windowInput, InputBackend* botInput) : window(windowInput), bot(botInput) {}
+  void Poll(Input& input, double seconds) override {
+    window.Poll(input, seconds);
+    if (bot != nullptr) bot->Poll(input, seconds);
+  }
+
+private:
+  InputBackend& window;
+  InputBackend* bot;
+};
+
+/// Frames per second to keep to by the clock, or 0 when the display paces the swaps or nothing asks.
+int FrameCap(const SdlWindow& window, const Run& run) {
+  if (window.VsyncOn()) return 0;
+  if (const int target = run.engine.GetTime().TargetFrameRate(); target > 0) return target;
+  // Vsync was asked for but the display refused it: keep to its rate instead of spinning.
+  return run.options.vsync ? window.RefreshRate() : 0;
+}
+
+/// 1 when no window can be opened (logged).
+int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot, const WindowRendererFactory& makeRenderer) {
+  const std::unique_ptr<SdlWindow> window = SdlWindow::Open({.vsync = run.options.vsync}, run.engine.Settings());
+  if (!window) {
+    Log::Error("No window, so no game to show; --headless runs without one");
+    return 1;
+  }
+  SdlInputBackend windowInput(window->Handle(), run.options.padMappings);
+  windowInput.ConnectHaptics(haptics);
+  WindowThenBot input(windowInput, bot);
+  run.engine.SetInputBackend(&input);
+
+  // The renderer comes after the window, whose context it draws into, and goes before it.
+  const std::unique_ptr<WindowRenderer> renderer = makeRenderer ? makeRenderer(run.engine, *window) : nullptr;
+
+  FramePacer pacer(FramePacer::Clock::now());
+  while (!run.Over() && !windowInput.QuitRequested()) {
+    run.engine.RunFrame(pacer.BeginFrame(FramePacer::Clock::now(), FrameCap(*window, run)));
+    if (windowInput.TakeFullscreenToggle()) window->ToggleFullscreen();
+    if (renderer) {
+      renderer->DrawFrame(window->DrawableSize());
+    } else {
+      window->Clear(kClearColour);
+    }
+    window->SwapBuffers();
+    if (const auto deadline = pacer.Deadline()) std::this_thread::sleep_until(*deadline);
+  }
+  run.engine.SetInputBackend(nullptr);
+  return 0;
+}
+
 }  // namespace
 
-int RunGame(const LaunchOptions& options) {
+int RunGame(const LaunchOptions& options, const WindowRendererFactory& makeRenderer) {
   Engine engine(EngineOptions{.seed = options.seed}, SettingsStore::Open(options.dataDir / "settings.db"));
   AnimationSystem animation(engine);  // first: animators in physics mode pose before the physics step
   PhysicsWorld physics(engine);
-  Haptics haptics(engine);  // no rumbling device headless: the game asks and skips
+  Haptics haptics(engine);  // headless, no device rumbles: the game asks and skips
   RegisterContent(engine);
 
   AutoplayInput autoplay(engine);
-  if (options.autoplay) engine.SetInputBackend(&autoplay);
+  InputBackend* bot = options.autoplay ? &autoplay : nullptr;
+  engine.SetInputBackend(bot);
 
   const std::string first = options.scene.empty() ? std::string(kFirstScene) : options.scene;
   if (!engine.LoadSceneNow(first)) return 2;  // the log names the scenes there are
@@ -67,12 +147,15 @@ int RunGame(const LaunchOptions& options) {
     recorder->seed = options.seed;
   }
 
-  if (!options.headless) Log::Warning("This build has no window yet; running headless");
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
-  while (!interrupted && (!options.frames || engine.FrameCount() < *options.frames)) {
-    engine.RunFrame(kHeadlessFrame);
-    if (recorder != nullptr && recorder->MatchOver()) break;
+  const Run run{.engine = engine, .options = options, .recorder = recorder};
+  if (options.headless) {
+    RunHeadless(run);
+  } else {
+    const int status = RunWindowed(run, haptics, bot, makeRenderer);
+    SDL_Quit();  // the window and its input have closed their parts of SDL
+    if (status != 0) return status;
   }
   if (recorder != nullptr && !WriteReport(recorder->Report(), options.report)) return 1;
   return 0;

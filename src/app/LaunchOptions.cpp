@@ -45,8 +45,16 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
                  "At the match's end (or when --frames runs out) write a JSON summary of the match to FILE, or "
                  "to stdout for '-'; a headless run then ends with the match")
       ->type_name("FILE|-");
+  app.add_flag("--vsync,!--no-vsync", options.vsync,
+               "Swap frames in step with the display (the default); without it a windowed run keeps to the "
+               "game's frame rate by the clock");
+  std::string padMappings;
+  CLI::Option* padMappingsOption = app.add_option(
+      "--pad-mappings", padMappings,
+      "Add the game controller mappings in FILE (SDL's format, one a line) to the built-in ones")
+      ->type_name("FILE");
   app.footer("Exit status: 0 when the run ends normally, 2 for a bad command line or an unknown scene, 1 when the "
-             "report cannot be written.");
+             "window cannot be opened or the report cannot be written.");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 consumes from the back
   try {
@@ -59,6 +67,7 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
     return LaunchExit{2, std::string("tumble: ") + error.what() + "\nRun 'tumble --help' for the options.\n"};
   }
   if (framesOption->count() > 0) options.frames = frames;
+  if (padMappingsOption->count() > 0) options.padMappings = padMappings;
   options.dataDir = dataDirOption->count() > 0 ? std::filesystem::path(dataDir) : DefaultDataDir(environment);
   return options;
 }

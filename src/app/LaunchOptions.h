@@ -19,6 +19,8 @@ struct LaunchOptions {
   std::string scene;                   ///< first scene; empty: the game's own first scene
   bool autoplay = false;               ///< a bot plays the human's side through the input path
   std::string report;                  ///< write the match summary as JSON here at its end; "-": stdout
+  bool vsync = true;                   ///< windowed runs swap in step with the display when it allows
+  std::filesystem::path padMappings;   ///< extra game controller mappings; empty: SDL's built-in ones
 };
 
 /// The command line ended the program before it started: help or version text (exit 0) or an error (exit 2).

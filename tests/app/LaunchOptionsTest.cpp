@@ -19,7 +19,7 @@ std::optional<std::string> WithHomeOnly(const char* name) {
 TEST(LaunchOptions, ParsesEveryOption) {
   const auto parsed = ParseLaunchOptions(
       {"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/save", "--scene", "GamePlayScene",
-       "--autoplay", "--report", "-"},
+       "--autoplay", "--report", "-", "--no-vsync", "--pad-mappings", "/tmp/pads.txt"},
       &WithXdg);
   ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
   const auto& options = std::get<LaunchOptions>(parsed);
@@ -30,6 +30,27 @@ TEST(LaunchOptions, ParsesEveryOption) {
   EXPECT_EQ(options.scene, "GamePlayScene");
   EXPECT_TRUE(options.autoplay);
   EXPECT_EQ(options.report, "-");
+  EXPECT_FALSE(options.vsync);
+  EXPECT_EQ(options.padMappings, std::filesystem::path("/tmp/pads.txt"));
+}
+
+TEST(LaunchOptions, VsyncIsOnUnlessTurnedOff) {
+  const struct {
+    std::vector<std::string> args;
+    bool vsync;
+  } cases[] = {
+      {{}, true},
+      {{"--vsync"}, true},
+      {{"--no-vsync"}, false},
+      {{"--vsync", "--no-vsync"}, false},
+      {{"--no-vsync", "--vsync"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const auto parsed = ParseLaunchOptions(c.args, &WithXdg);
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+    EXPECT_EQ(std::get<LaunchOptions>(parsed).vsync, c.vsync);
+  }
 }
 
 TEST(LaunchOptions, DefaultsComeFromTheEnvironment) {
@@ -40,6 +61,8 @@ TEST(LaunchOptions, DefaultsComeFromTheEnvironment) {
   EXPECT_TRUE(xdg.scene.empty());
   EXPECT_FALSE(xdg.autoplay);
   EXPECT_TRUE(xdg.report.empty());
+  EXPECT_TRUE(xdg.vsync);
+  EXPECT_TRUE(xdg.padMappings.empty());
   const auto home = std::get<LaunchOptions>(ParseLaunchOptions({}, &WithHomeOnly));
   EXPECT_EQ(home.dataDir, std::filesystem::path("/home/player/.local/share/tumble"));
 }
@@ -56,6 +79,8 @@ TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
       {{"--version"}, 0, "tumble "},
       {{"--bogus"}, 2, "--bogus"},
       {{"--frames"}, 2, "--frames"},
+      {{"--pad-mappings"}, 2, "--pad-mappings"},
+      {{"--help"}, 0, "--no-vsync"},
       {{"--frames", "zero"}, 2, "--frames"},
       {{"--frames", "0"}, 2, "--frames"},
       {{"--seed", "-3"}, 2, "--seed"},

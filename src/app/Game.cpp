@@ -131,7 +131,7 @@ int RunGame(const LaunchOptions& options, const WindowRendererFactory& makeRende
   Engine engine(EngineOptions{.seed = options.seed}, SettingsStore::Open(options.dataDir / "settings.db"));
   AnimationSystem animation(engine);  // first: animators in physics mode pose before the physics step
   PhysicsWorld physics(engine);
-  Haptics haptics(engine);  // headless, no device rumbles: the game asks and skips
+  Haptics haptics(engine);  // a window's first pad rumbles it; headless, the game asks and skips
   RegisterContent(engine);
 
   AutoplayInput autoplay(engine);

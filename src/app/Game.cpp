@@ -2,6 +2,7 @@
 
 #include "app/AutoplayInput.h"
 #include "app/FramePacer.h"
+#include "app/GameRenderer.h"
 #include "app/MatchRecorder.h"
 #include "app/SdlInputBackend.h"
 #include "app/SdlWindow.h"
@@ -12,6 +13,7 @@
 #include "engine/Scene.h"
 #include "animation/AnimationSystem.h"
 #include "physics/PhysicsWorld.h"
+#include "render/RenderSystem.h"
 #include "sdk/Haptics.h"
 
 #include <SDL2/SDL.h>
@@ -30,8 +32,6 @@ namespace tumble {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
-// A pale sky blue, so the window is visibly alive until a renderer draws the frame.
-constexpr glm::vec3 kClearColour{0.80f, 0.90f, 0.97f};
 
 std::atomic<bool> interrupted{false};
 
@@ -94,8 +94,8 @@ int FrameCap(const SdlWindow& window, const Run& run) {
   return run.options.vsync ? window.RefreshRate() : 0;
 }
 
-/// 1 when no window can be opened (logged).
-int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot, const WindowRendererFactory& makeRenderer) {
+/// 1 when no window or renderer can be made, or the screenshot asked for was not saved (logged).
+int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot) {
   const std::unique_ptr<SdlWindow> window = SdlWindow::Open({.vsync = run.options.vsync}, run.engine.Settings());
   if (!window) {
     Log::Error("No window, so no game to show; --headless runs without one");
@@ -107,30 +107,33 @@ int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot, const Windo
   run.engine.SetInputBackend(&input);
 
   // The renderer comes after the window, whose context it draws into, and goes before it.
-  const std::unique_ptr<WindowRenderer> renderer = makeRenderer ? makeRenderer(run.engine, *window) : nullptr;
+  const std::unique_ptr<GameRenderer> renderer = GameRenderer::Create(run.engine);
+  if (!renderer) return 1;
+  if (!run.options.screenshot.empty()) renderer->ScreenshotAt(*run.options.frames, run.options.screenshot);
 
   FramePacer pacer(FramePacer::Clock::now());
   while (!run.Over() && !windowInput.QuitRequested()) {
     run.engine.RunFrame(pacer.BeginFrame(FramePacer::Clock::now(), FrameCap(*window, run)));
     if (windowInput.TakeFullscreenToggle()) window->ToggleFullscreen();
-    if (renderer) {
-      renderer->DrawFrame(window->DrawableSize());
-    } else {
-      window->Clear(kClearColour);
-    }
+    renderer->FrameDrawn(window->DrawableSize());
     window->SwapBuffers();
     if (const auto deadline = pacer.Deadline()) std::this_thread::sleep_until(*deadline);
   }
   run.engine.SetInputBackend(nullptr);
+  if (!renderer->ScreenshotDone()) {
+    Log::Error("The screenshot '{}' was not saved", run.options.screenshot.string());
+    return 1;
+  }
   return 0;
 }
 
 }  // namespace
 
-int RunGame(const LaunchOptions& options, const WindowRendererFactory& makeRenderer) {
+int RunGame(const LaunchOptions& options) {
   Engine engine(EngineOptions{.seed = options.seed}, SettingsStore::Open(options.dataDir / "settings.db"));
   AnimationSystem animation(engine);  // first: animators in physics mode pose before the physics step
   PhysicsWorld physics(engine);
+  RenderSystem rendering(engine);  // draws nothing until a window gives it an OpenGL backend
   Haptics haptics(engine);  // a window's first pad rumbles it; headless, the game asks and skips
   RegisterContent(engine);
 
@@ -153,7 +156,7 @@ int RunGame(const LaunchOptions& options, const WindowRendererFactory& makeRende
   if (options.headless) {
     RunHeadless(run);
   } else {
-    const int status = RunWindowed(run, haptics, bot, makeRenderer);
+    const int status = RunWindowed(run, haptics, bot);
     SDL_Quit();  // the window and its input have closed their parts of SDL
     if (status != 0) return status;
   }

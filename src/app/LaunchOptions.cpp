@@ -53,8 +53,15 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
       "--pad-mappings", padMappings,
       "Add the game controller mappings in FILE (SDL's format, one a line) to the built-in ones")
       ->type_name("FILE");
+  std::string screenshot;
+  CLI::Option* screenshotOption =
+      app.add_option("--screenshot", screenshot,
+                     "Render in a window until --frames runs out, save the last frame as a PNG in FILE and exit")
+          ->type_name("FILE")
+          ->needs(framesOption)
+          ->excludes("--headless");
   app.footer("Exit status: 0 when the run ends normally, 2 for a bad command line or an unknown scene, 1 when the "
-             "window cannot be opened or the report cannot be written.");
+             "window cannot be opened or the report or screenshot cannot be written.");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 consumes from the back
   try {
@@ -68,6 +75,7 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
   }
   if (framesOption->count() > 0) options.frames = frames;
   if (padMappingsOption->count() > 0) options.padMappings = padMappings;
+  if (screenshotOption->count() > 0) options.screenshot = screenshot;
   options.dataDir = dataDirOption->count() > 0 ? std::filesystem::path(dataDir) : DefaultDataDir(environment);
   return options;
 }

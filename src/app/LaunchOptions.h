@@ -21,6 +21,7 @@ struct LaunchOptions {
   std::string report;                  ///< write the match summary as JSON here at its end; "-": stdout
   bool vsync = true;                   ///< windowed runs swap in step with the display when it allows
   std::filesystem::path padMappings;   ///< extra game controller mappings; empty: SDL's built-in ones
+  std::filesystem::path screenshot;    ///< after the last frame (--frames) save the window as this PNG
 };
 
 /// The command line ended the program before it started: help or version text (exit 0) or an error (exit 2).

@@ -61,7 +61,7 @@ void HumanoidRig::OnCreation() {
 
 void HumanoidRig::SetColour(const glm::vec3& value) {
   dress.colour = value;
-  if (Puppet* puppet = GetPuppet()) RepaintHumanoid(*puppet, value);
+  if (Puppet* puppet = GetPuppet()) RepaintHumanoid(*puppet, dress);
 }
 
 void HumanoidRig::OnEnable() {

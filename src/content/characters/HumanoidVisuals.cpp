@@ -19,9 +19,10 @@ constexpr glm::vec3 kWhite{0.92f, 0.92f, 0.90f};
 constexpr glm::vec3 kPupil{0.02f, 0.02f, 0.03f};
 constexpr glm::vec3 kHorn{0.86f, 0.80f, 0.62f};
 
-/// The body colour of each part: the torso as given, limbs darker, the head mixed toward white.
-glm::vec3 PartColour(std::string_view muscle, const glm::vec3& colour) {
-  if (muscle == "Head") return glm::mix(colour, glm::vec3(1.0f), 0.35f);
+/// The body colour of each part: the torso as given, limbs darker, the head a little lighter (a horned
+/// head keeps the body's colour).
+glm::vec3 PartColour(std::string_view muscle, const glm::vec3& colour, bool horns) {
+  if (muscle == "Head") return horns ? colour : glm::mix(colour, glm::vec3(1.0f), 0.2f);
   if (muscle == "Pelvis" || muscle == "Spine") return colour;
   return colour * 0.72f;
 }
@@ -57,7 +58,7 @@ void AddEyesAndHorns(SceneObject& head, const Collider& skull, const HumanoidDre
     pupil.SetLocalPosition(centre + direction * (1.03f * radius));
     pupil.SetCastShadows(false);
     if (!dress.horns) continue;
-    auto& horn = head.AddComponent<MeshRenderer>(Shape::Cone(0.22f * radius, 0.9f * radius), kHorn);
+    auto& horn = head.AddComponent<MeshRenderer>(Shape::Cone(0.3f * radius, 1.3f * radius), kHorn);
     const glm::vec3 root = centre + glm::normalize(glm::vec3(0.75f * side, 0.6f, 0.1f)) * (0.85f * radius);
     horn.SetLocalPose(root, Euler(0.0f, 0.0f, -40.0f * side));
   }
@@ -71,15 +72,17 @@ void DressHumanoid(Puppet& puppet, const HumanoidDress& dress) {
     const Collider* collider = part.GetComponent<Collider>();
     if (collider == nullptr) continue;
     const ColliderShape shape = collider->Shape();
-    auto& body = part.AddComponent<MeshRenderer>(DrawnShape(shape), PartColour(part.Name(), dress.colour));
+    auto& body = part.AddComponent<MeshRenderer>(DrawnShape(shape), PartColour(part.Name(), dress.colour, dress.horns));
     body.SetLocalPose(collider->Center(), AxisRotation(shape));
     if (part.Name() == "Head" && shape.kind == ColliderShape::Kind::Sphere) AddEyesAndHorns(part, *collider, dress);
   }
 }
 
-void RepaintHumanoid(Puppet& puppet, const glm::vec3& colour) {
+void RepaintHumanoid(Puppet& puppet, const HumanoidDress& dress) {
   for (Muscle* muscle : puppet.Muscles()) {
-    if (auto* body = muscle->Object().GetComponent<MeshRenderer>()) body->SetColour(PartColour(muscle->Object().Name(), colour));
+    if (auto* body = muscle->Object().GetComponent<MeshRenderer>()) {
+      body->SetColour(PartColour(muscle->Object().Name(), dress.colour, dress.horns));
+    }
   }
 }
 

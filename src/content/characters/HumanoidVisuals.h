@@ -8,7 +8,7 @@ class Puppet;
 
 /// What the humanoid looks like beyond its body colour.
 struct HumanoidDress {
-  glm::vec3 colour{0.9f, 0.55f, 0.2f};  ///< linear RGB of the torso; limbs a shade darker, the head lighter
+  glm::vec3 colour{0.9f, 0.55f, 0.2f};  ///< linear RGB of the torso; limbs a shade darker, the head a little lighter
   bool horns = false;                   ///< two pale horns on the head (the bull)
 };
 
@@ -17,7 +17,7 @@ struct HumanoidDress {
 /// muscle's first MeshRenderer is its body part (RepaintHumanoid recolours those).
 void DressHumanoid(Puppet& puppet, const HumanoidDress& dress);
 
-/// Recolours the body parts of a dressed humanoid.
-void RepaintHumanoid(Puppet& puppet, const glm::vec3& colour);
+/// Recolours the body parts of a dressed humanoid as `dress` says.
+void RepaintHumanoid(Puppet& puppet, const HumanoidDress& dress);
 
 }  // namespace tumble

@@ -35,10 +35,10 @@ constexpr float kWallThickness = 0.6f;
 // Unseen walls above the low ones: a character the bull blows away lands back in the arena.
 constexpr float kBoundaryHeight = 40.0f;
 // A pale floor with a soft two-tone tiling, and darker low walls.
-constexpr glm::vec3 kFloorColour{0.80f, 0.86f, 0.74f};
-constexpr glm::vec3 kTileColour{0.72f, 0.80f, 0.66f};
+constexpr glm::vec3 kFloorColour{0.50f, 0.60f, 0.45f};
+constexpr glm::vec3 kTileColour{0.42f, 0.53f, 0.38f};
 constexpr float kTileSize = 2.5f;
-constexpr glm::vec3 kWallColour{0.36f, 0.42f, 0.55f};
+constexpr glm::vec3 kWallColour{0.16f, 0.20f, 0.30f};
 // Three-quarter view from above: 55 degrees down, 14 m from the player.
 constexpr float kCameraPitch = 55.0f;
 constexpr float kCameraDistance = 14.0f;

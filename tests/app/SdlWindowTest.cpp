@@ -10,16 +10,6 @@
 #include <memory>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-// Mesa's GL driver (LLVM's one-time set-up inside it) and D-Bus, both started by SDL's video, keep a few
-// allocations for the life of the process. They are theirs, so the leak check skips stacks through them;
-// the full unwind lets it see those frames (the driver's own lack frame pointers).
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libLLVM\nleak:libdbus-1.so\n";
-}
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-#endif
-
 namespace tumble {
 namespace {
 

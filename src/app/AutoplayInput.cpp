@@ -1,6 +1,8 @@
 #include "app/AutoplayInput.h"
 
+#include "content/chickmatch/GamePlayScene.h"
 #include "content/chickmatch/StartControl.h"
+#include "game/characters/CharacterPuppet.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/VirtualJoystickController.h"
 #include "game/match/Constants.h"
@@ -13,7 +15,6 @@
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
 #include "puppet/PuppetBehaviour.h"
-#include "game/characters/CharacterPuppet.h"
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -137,7 +138,10 @@ glm::vec3 AutoplayInput::ChooseDirection(const CharacterThirdPerson& body, bool&
     if (distance < kBullFear) direction += 2.0f * (1.0f - distance / kBullFear) * Normalize(glm::vec3(away.x, 0.0f, away.z));
   }
   // Nothing in sight: head for the middle of the arena.
-  if (VectorsEqual(direction, glm::vec3(0.0f))) direction = Normalize(glm::vec3(-3.5f - at.x, 0.0f, 6.5f - at.z));
+  if (VectorsEqual(direction, glm::vec3(0.0f))) {
+    const glm::vec3 toMiddle = kGamePlayArenaCentre - at;
+    direction = Normalize(glm::vec3(toMiddle.x, 0.0f, toMiddle.z));
+  }
   return Normalize(direction);
 }
 

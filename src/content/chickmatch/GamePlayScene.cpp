@@ -27,8 +27,8 @@ namespace tumble {
 
 namespace {
 
-// The arena: the match's stage area (x −16..9, z −12..25) with a margin of 2 m inside the walls.
-constexpr glm::vec3 kArenaCentre{-3.5f, 0.0f, 6.5f};
+// The arena: the match's stage area with a margin of 2 m inside the walls.
+constexpr glm::vec3 kArenaCentre = kGamePlayArenaCentre;
 constexpr glm::vec2 kArenaSize{29.0f, 41.0f};
 constexpr float kWallHeight = 0.8f;
 constexpr float kWallThickness = 0.6f;

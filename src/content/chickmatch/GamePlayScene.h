@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include <string_view>
 
 namespace tumble {
@@ -8,6 +10,9 @@ class Engine;
 
 /// The chick match's scene name, as the result view reloads it.
 inline constexpr std::string_view kGamePlaySceneName = "GamePlayScene";
+
+/// The middle of the arena's floor, over the match's stage area (x −16..9, z −12..25).
+inline constexpr glm::vec3 kGamePlayArenaCentre{-3.5f, 0.0f, 6.5f};
 
 /// Registers the chick match: the arena (a floor over the match's stage area on the board layer, low walls
 /// around it), the camera rig, the player's joystick, the bull, the match manager and its start control.

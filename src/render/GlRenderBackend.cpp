@@ -20,7 +20,6 @@ namespace tumble {
 namespace {
 
 constexpr int kWantedSamples = 4;
-constexpr int kShadowMapSize = 2048;
 // Texels of the shadow map that a receiving surface is pushed along its normal before the lookup.
 constexpr float kNormalOffsetTexels = 1.5f;
 // glPolygonOffset for the depth pass: the slope-scaled part follows steep surfaces, the constant part
@@ -194,7 +193,7 @@ GlRenderBackend::GlRenderBackend(GlProgram lit, GlProgram depth, GlProgram encod
   TUMBLE_GL(glGenBuffers(1, &instanceBuffer));
   TUMBLE_GL(glGenVertexArrays(1, &emptyVertexArray));
 
-  shadowMapSize = kShadowMapSize;
+  shadowMapSize = RenderFrame::kShadowMapSize;
   TUMBLE_GL(glGenTextures(1, &shadowTexture));
   TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, shadowTexture));
   TUMBLE_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,

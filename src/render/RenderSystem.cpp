@@ -218,7 +218,7 @@ void RenderSystem::Render() {
                                               .nearClip = camera->NearClip(),
                                               .distance = std::min(frame.lighting.shadowDistance, camera->FarClip()),
                                               .sunDirection = sun,
-                                              .mapSize = frame.shadowMapSize});
+                                              .mapSize = RenderFrame::kShadowMapSize});
   }
   backend->DrawFrame(frame);
   overlay.Clear();

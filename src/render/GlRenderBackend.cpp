@@ -20,7 +20,6 @@ namespace tumble {
 namespace {
 
 constexpr int kWantedSamples = 4;
-constexpr int kShadowMapSize = 2048;
 // Texels of the shadow map that a receiving surface is pushed along its normal before the lookup.
 constexpr float kNormalOffsetTexels = 1.5f;
 // glPolygonOffset for the depth pass: the slope-scaled part follows steep surfaces, the constant part
@@ -194,7 +193,7 @@ GlRenderBackend::GlRenderBackend(GlProgram lit, GlProgram depth, GlProgram encod
   TUMBLE_GL(glGenBuffers(1, &instanceBuffer));
   TUMBLE_GL(glGenVertexArrays(1, &emptyVertexArray));
 
-  shadowMapSize = kShadowMapSize;
+  shadowMapSize = RenderFrame::kShadowMapSize;
   TUMBLE_GL(glGenTextures(1, &shadowTexture));
   TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, shadowTexture));
   TUMBLE_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
@@ -337,9 +336,12 @@ void GlRenderBackend::DrawShadowMap(const RenderFrame& frame) {
   TUMBLE_GL(glDepthMask(GL_TRUE));
   TUMBLE_GL(glDepthFunc(GL_LESS));
   TUMBLE_GL(glClear(GL_DEPTH_BUFFER_BIT));
-  // Planes are one-sided, so nothing is culled here. Casters nearer the sun than the map's near plane
-  // are clamped onto it rather than lost.
-  TUMBLE_GL(glDisable(GL_CULL_FACE));
+  // Only the faces toward the sun cast: that halves the work, and planes, which face up, still cast
+  // under any sun from above. Casters nearer the sun than the map's near plane are clamped onto it
+  // rather than lost.
+  TUMBLE_GL(glEnable(GL_CULL_FACE));
+  TUMBLE_GL(glCullFace(GL_BACK));
+  TUMBLE_GL(glFrontFace(GL_CW));
   TUMBLE_GL(glEnable(GL_DEPTH_CLAMP));
   TUMBLE_GL(glEnable(GL_POLYGON_OFFSET_FILL));
   TUMBLE_GL(glPolygonOffset(kSlopeBias, kConstantBias));
@@ -348,7 +350,8 @@ void GlRenderBackend::DrawShadowMap(const RenderFrame& frame) {
   TUMBLE_GL(glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection)));
   for (const MeshBatch& batch : frame.batches) {
     if (!batch.castShadows) continue;
-    const GpuMesh& mesh = meshes[batch.mesh];
+    // A level coarser than on the screen: shadow edges are soft, and vertices are most of the cost here.
+    const GpuMesh& mesh = meshes[frame.meshes->Coarser(batch.mesh)];
     TUMBLE_GL(glBindVertexArray(mesh.vertexArray));
     BindInstances(batch.firstInstance);
     TUMBLE_GL(glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -356,6 +359,7 @@ void GlRenderBackend::DrawShadowMap(const RenderFrame& frame) {
   }
   TUMBLE_GL(glDisable(GL_POLYGON_OFFSET_FILL));
   TUMBLE_GL(glDisable(GL_DEPTH_CLAMP));
+  TUMBLE_GL(glDisable(GL_CULL_FACE));
 }
 
 void GlRenderBackend::DrawScene(const RenderFrame& frame) {
@@ -449,6 +453,8 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   if (frame.overlay != nullptr) overlay->Draw(*frame.overlay, size);
   TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, output));
 }
+
+void GlRenderBackend::Finish() const { TUMBLE_GL(glFinish()); }
 
 std::vector<std::uint8_t> GlRenderBackend::ReadPixels(int width, int height) const {
   const int w = std::max(width, 0);

@@ -35,6 +35,9 @@ public:
   /// Writes the last frame's output (`width` × `height` from the bottom-left) as a PNG, upright; false,
   /// with an error in the log, when it cannot be written.
   bool SavePng(const std::string& path, int width, int height) const;
+  /// Blocks until the GPU has finished every command given so far (for benchmarks: frames are otherwise
+  /// only queued).
+  void Finish() const;
   /// Samples per pixel of the scene target (4, or fewer when the driver has fewer).
   int Samples() const { return samples; }
 

@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 
 namespace tumble {
@@ -60,8 +61,8 @@ private:
 
   glm::mat4 unitToObject{1.0f};
   RenderSystem* system = nullptr;
-  std::uint32_t mesh = 0;
-  bool meshDirty = true;     // the system resolves the mesh id when it next collects
+  std::array<std::uint32_t, MeshKey::kDetailLevels> meshIds{};  // by level of detail
+  bool meshDirty = true;     // the system resolves the mesh ids when it next collects
   std::int32_t slot = -1;    // index in the system's list while registered
 };
 

@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -24,27 +25,27 @@ struct ProfilePoint {
 // Sweeps one strip of profile points, listed from the bottom of the surface to its top, around y. Rings
 // of radius zero (poles, cap centres, the cone's apex) get one vertex per segment with that segment's
 // normal, and the triangles they would make degenerate are left out, so the surface stays closed.
-void Lathe(PrimitiveMesh& mesh, const ProfilePoint* points, std::size_t count) {
-  constexpr int kSegments = PrimitiveMesh::kSegments;
+void Lathe(PrimitiveMesh& mesh, const ProfilePoint* points, std::size_t count, int segments) {
   const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
   for (std::size_t p = 0; p < count; ++p) {
     const ProfilePoint& point = points[p];
-    for (int s = 0; s <= kSegments; ++s) {
+    for (int s = 0; s <= segments; ++s) {
       // The seam's last column repeats the first exactly, so welded positions match.
-      const float angle = s == kSegments ? 0.0f : glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+      const float angle =
+          s == segments ? 0.0f : glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
       const float sine = std::sin(angle);
       const float cosine = std::cos(angle);
       const glm::vec3 normal(point.normal.x * sine, point.normal.y, point.normal.x * cosine);
       mesh.vertices.push_back({glm::vec3(point.radius * sine, point.y, point.radius * cosine), glm::normalize(normal)});
     }
   }
-  constexpr auto kColumns = static_cast<std::uint32_t>(kSegments + 1);
+  const auto columns = static_cast<std::uint32_t>(segments + 1);
   for (std::size_t p = 0; p + 1 < count; ++p) {
-    const std::uint32_t lower = first + static_cast<std::uint32_t>(p) * kColumns;
-    const std::uint32_t upper = lower + kColumns;
+    const std::uint32_t lower = first + static_cast<std::uint32_t>(p) * columns;
+    const std::uint32_t upper = lower + columns;
     const bool lowerIsPoint = points[p].radius == 0.0f;
     const bool upperIsPoint = points[p + 1].radius == 0.0f;
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
       // Angle grows from +z toward +x, which is clockwise seen from above in left-handed axes.
       const std::uint32_t a = lower + s;
       const std::uint32_t b = lower + s + 1;
@@ -94,60 +95,64 @@ PrimitiveMesh MakePlane() {
 }
 
 // A capsule of radius 0.5 whose straight middle part is `middle` long (0 for a sphere).
-PrimitiveMesh MakeCapsule(float middle) {
-  constexpr int kRings = PrimitiveMesh::kCapRings;
+PrimitiveMesh MakeCapsule(float middle, int detail) {
+  const int rings = PrimitiveMesh::kCapRings >> detail;
   constexpr float kRadius = 0.5f;
   PrimitiveMesh mesh;
-  ProfilePoint points[2 * (kRings + 1)];
+  ProfilePoint points[2 * (PrimitiveMesh::kCapRings + 1)];
   std::size_t count = 0;
   for (int half = 0; half < 2; ++half) {
     const float centre = half == 0 ? -0.5f * middle : 0.5f * middle;
-    for (int ring = 0; ring <= kRings; ++ring) {
+    for (int ring = 0; ring <= rings; ++ring) {
       if (half == 1 && ring == 0 && middle == 0.0f) continue;  // a sphere's equator only once
       // Latitude from -90° (bottom pole) to 0 for the lower cap, 0 to 90° for the upper one.
-      const float latitude = glm::half_pi<float>() * (static_cast<float>(half == 0 ? ring - kRings : ring) / kRings);
+      const float step = static_cast<float>(half == 0 ? ring - rings : ring) / static_cast<float>(rings);
+      const float latitude = glm::half_pi<float>() * step;
       const float cosine = std::cos(latitude);
-      const bool pole = (half == 0 && ring == 0) || (half == 1 && ring == kRings);
+      const bool pole = (half == 0 && ring == 0) || (half == 1 && ring == rings);
       points[count++] = {pole ? 0.0f : kRadius * cosine, centre + kRadius * std::sin(latitude),
                          {cosine, std::sin(latitude)}};
     }
   }
-  Lathe(mesh, points, count);
+  Lathe(mesh, points, count, PrimitiveMesh::Segments(detail));
   return mesh;
 }
 
-PrimitiveMesh MakeCylinder() {
+PrimitiveMesh MakeCylinder(int detail) {
   PrimitiveMesh mesh;
   const ProfilePoint bottom[] = {{0.0f, -0.5f, {0.0f, -1.0f}}, {0.5f, -0.5f, {0.0f, -1.0f}}};
   const ProfilePoint side[] = {{0.5f, -0.5f, {1.0f, 0.0f}}, {0.5f, 0.5f, {1.0f, 0.0f}}};
   const ProfilePoint top[] = {{0.5f, 0.5f, {0.0f, 1.0f}}, {0.0f, 0.5f, {0.0f, 1.0f}}};
-  Lathe(mesh, bottom, 2);
-  Lathe(mesh, side, 2);
-  Lathe(mesh, top, 2);
+  const int segments = PrimitiveMesh::Segments(detail);
+  Lathe(mesh, bottom, 2, segments);
+  Lathe(mesh, side, 2, segments);
+  Lathe(mesh, top, 2, segments);
   return mesh;
 }
 
-PrimitiveMesh MakeCone() {
+PrimitiveMesh MakeCone(int detail) {
   PrimitiveMesh mesh;
   // The side's normal leans up by the slope: (height, radius) for a base radius of 0.5 and height 1.
   const glm::vec2 slope = glm::normalize(glm::vec2(1.0f, 0.5f));
   const ProfilePoint bottom[] = {{0.0f, -0.5f, {0.0f, -1.0f}}, {0.5f, -0.5f, {0.0f, -1.0f}}};
   const ProfilePoint side[] = {{0.5f, -0.5f, slope}, {0.0f, 0.5f, slope}};
-  Lathe(mesh, bottom, 2);
-  Lathe(mesh, side, 2);
+  const int segments = PrimitiveMesh::Segments(detail);
+  Lathe(mesh, bottom, 2, segments);
+  Lathe(mesh, side, 2, segments);
   return mesh;
 }
 
 }  // namespace
 
 PrimitiveMesh PrimitiveMesh::Build(const MeshKey& key) {
+  const int detail = std::min<int>(key.detail, MeshKey::kDetailLevels - 1);
   switch (key.kind) {
     case MeshKey::Kind::Box: return MakeBox();
     case MeshKey::Kind::Plane: return MakePlane();
-    case MeshKey::Kind::Sphere: return MakeCapsule(0.0f);
-    case MeshKey::Kind::Capsule: return MakeCapsule(0.5f * key.CapsuleRatio() - 1.0f);
-    case MeshKey::Kind::Cylinder: return MakeCylinder();
-    case MeshKey::Kind::Cone: return MakeCone();
+    case MeshKey::Kind::Sphere: return MakeCapsule(0.0f, detail);
+    case MeshKey::Kind::Capsule: return MakeCapsule(0.5f * key.CapsuleRatio() - 1.0f, detail);
+    case MeshKey::Kind::Cylinder: return MakeCylinder(detail);
+    case MeshKey::Kind::Cone: return MakeCone(detail);
   }
   return MakeBox();
 }

@@ -24,10 +24,13 @@ struct PrimitiveMesh {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;  ///< three per triangle
 
-  /// Segments around the y axis of the round shapes.
+  /// Segments around the y axis of the round shapes at the finest detail.
   static constexpr int kSegments = 32;
-  /// Rings from a pole to the equator of spheres and capsule caps.
+  /// Rings from a pole to the equator of spheres and capsule caps at the finest detail.
   static constexpr int kCapRings = 8;
+
+  /// Segments around the y axis at a level of detail.
+  static int Segments(int detail) { return kSegments >> detail; }
 
   /// Generates the mesh for `key`.
   static PrimitiveMesh Build(const MeshKey& key);

@@ -49,7 +49,8 @@ struct RenderFrame {
   glm::vec3 cameraPosition{0.0f};
   LightingSettings lighting;
   /// Shadow map size in texels (square).
-  int shadowMapSize = 2048;
+  static constexpr int kShadowMapSize = 2048;
+
   /// Valid when hasCamera is true.
   ShadowProjection shadow;
   const MeshLibrary* meshes = nullptr;

@@ -12,6 +12,9 @@
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +23,9 @@ namespace tumble {
 namespace {
 
 constexpr std::uint32_t kNoBatch = 0xFFFFFFFFu;
+// On-screen radii in pixels from which round shapes use the finest and the middle level of detail.
+constexpr float kFineRadiusPixels = 52.0f;
+constexpr float kCoarseRadiusPixels = 13.0f;
 
 bool Drawn(const MeshRenderer& renderer) { return renderer.IsActiveAndEnabled() && !renderer.IsDestroying(); }
 
@@ -119,19 +125,43 @@ const Font* RenderSystem::LoadFont(const std::string& path) {
   return fonts.emplace(path, Font::Load(path)).first->second.get();
 }
 
-void RenderSystem::Collect() {
-  // Count the instances of each batch key.
+void RenderSystem::Collect(const Camera& camera) {
+  const glm::vec3 eye = camera.Object().Position();
+  const glm::vec3 forward = camera.Object().Forward();
+  const float nearClip = camera.NearClip();
+  // Pixels per metre at one metre of depth.
+  const float focal = 0.5f * static_cast<float>(frame.viewportSize.y) /
+                      std::tan(0.5f * glm::radians(camera.FieldOfView()));
+
+  // Stage every drawn instance with its batch key, counting per key.
   const std::uint32_t keyCount = 2 * meshes.Count();
+  if (staged.size() < renderers.size()) {
+    staged.resize(renderers.size());
+    stagedKeys.resize(renderers.size());
+  }
+  batchFill.assign(std::max<std::size_t>(batchFill.size(), keyCount), 0);
   std::uint32_t total = 0;
-  batchFill.assign(batchOfKey.size(), 0);
   for (MeshRenderer* renderer : renderers) {
     if (!Drawn(*renderer)) continue;
     if (renderer->meshDirty) {
-      renderer->mesh = meshes.Acquire(renderer->shape.Key());
+      const MeshKey key = renderer->shape.Key();
+      for (int level = 0; level < MeshKey::kDetailLevels; ++level) {
+        renderer->meshIds[static_cast<std::size_t>(level)] = meshes.Acquire(key.AtDetail(level));
+      }
       renderer->meshDirty = false;
     }
-    const std::uint32_t key = BatchKey(renderer->mesh, renderer->castShadows);
-    if (key >= batchFill.size()) batchFill.resize(std::max<std::size_t>(key + 1, keyCount), 0);
+    MeshInstance& instance = staged[total];
+    instance.model = renderer->UnitToWorld();
+    instance.colour = glm::vec4(renderer->colour, 1.0f);
+    // The unit mesh's radius is 0.5 along x; a polygon of n sides strays r (1 - cos(π / n)) from its
+    // circle, which stays near a pixel at the radii where each level takes over.
+    const float depth = glm::dot(glm::vec3(instance.model[3]) - eye, forward);
+    const float radiusPixels =
+        depth > nearClip ? 0.5f * glm::length(glm::vec3(instance.model[0])) * focal / depth : kFineRadiusPixels;
+    const std::size_t level = radiusPixels >= kFineRadiusPixels ? 0 : radiusPixels >= kCoarseRadiusPixels ? 1 : 2;
+    const std::uint32_t key = BatchKey(renderer->meshIds[level], renderer->castShadows);
+    if (key >= batchFill.size()) batchFill.resize(std::max<std::size_t>(key + 1, 2 * meshes.Count()), 0);
+    stagedKeys[total] = key;
     ++batchFill[key];
     ++total;
   }
@@ -148,23 +178,18 @@ void RenderSystem::Collect() {
     first += batchFill[key];
   }
 
-  // Write each instance into its batch's range.
+  // Move each instance into its batch's range.
   if (instances.size() < total) instances.resize(total);
   std::fill(batchFill.begin(), batchFill.end(), 0);
-  for (MeshRenderer* renderer : renderers) {
-    if (!Drawn(*renderer)) continue;
-    const std::uint32_t key = BatchKey(renderer->mesh, renderer->castShadows);
-    const MeshBatch& batch = batches[batchOfKey[key]];
-    MeshInstance& instance = instances[batch.firstInstance + batchFill[key]++];
-    instance.model = renderer->UnitToWorld();
-    instance.colour = glm::vec4(renderer->colour, 1.0f);
+  for (std::uint32_t i = 0; i < total; ++i) {
+    const std::uint32_t key = stagedKeys[i];
+    instances[batches[batchOfKey[key]].firstInstance + batchFill[key]++] = staged[i];
   }
   frame.batches = batches;
   frame.instances = std::span<const MeshInstance>(instances.data(), total);
 }
 
 void RenderSystem::Render() {
-  Collect();
   frame.viewportSize = engine.GetInput().ScreenSize();
   frame.lighting = lighting;
   glm::vec3& sun = frame.lighting.sunDirection;
@@ -179,7 +204,10 @@ void RenderSystem::Render() {
 
   const Camera* camera = MainCamera();
   frame.hasCamera = camera != nullptr;
+  frame.batches = {};
+  frame.instances = {};
   if (camera != nullptr) {
+    Collect(*camera);
     const float aspect = static_cast<float>(frame.viewportSize.x) / static_cast<float>(frame.viewportSize.y);
     frame.view = camera->ViewMatrix();
     frame.projection = camera->ProjectionMatrix(aspect);
@@ -190,7 +218,7 @@ void RenderSystem::Render() {
                                               .nearClip = camera->NearClip(),
                                               .distance = std::min(frame.lighting.shadowDistance, camera->FarClip()),
                                               .sunDirection = sun,
-                                              .mapSize = frame.shadowMapSize});
+                                              .mapSize = RenderFrame::kShadowMapSize});
   }
   backend->DrawFrame(frame);
   overlay.Clear();

@@ -24,8 +24,9 @@ class Font;
 class MeshRenderer;
 class Texture;
 
-/// Draws the engine's scene after the late ticks: collects the mesh renderers that are drawn, groups
-/// their instances by mesh (and by whether they cast shadows), fits the sun's shadow map to the main
+/// Draws the engine's scene after the late ticks: collects the mesh renderers that are drawn, picks each
+/// round shape's level of detail by its size on the screen, groups the instances by mesh (and by whether
+/// they cast shadows), fits the sun's shadow map to the main
 /// camera, and hands the frame with this frame's overlay to its backend; then clears the overlay. Without
 /// an enabled camera only the background and the overlay are drawn. The viewport is the engine input's
 /// screen size. Nothing here allocates per frame once buffers have grown to the scene's size.
@@ -81,7 +82,7 @@ private:
   void Add(Camera& camera);
   void Remove(Camera& camera);
   void AdoptEnabled();
-  void Collect();
+  void Collect(const Camera& camera);
 
   Engine& engine;
   std::unique_ptr<RenderBackend> backend;
@@ -90,6 +91,8 @@ private:
   MeshLibrary meshes;
   std::vector<MeshRenderer*> renderers;  // unordered; each knows its slot
   std::vector<Camera*> cameras;          // enable order
+  std::vector<MeshInstance> staged;      // this frame's, in renderer order
+  std::vector<std::uint32_t> stagedKeys; // batch key of each staged instance
   std::vector<MeshInstance> instances;   // this frame's, grouped by batch
   std::vector<MeshBatch> batches;
   std::vector<std::uint32_t> batchOfKey;  // per mesh id × shadow flag: batch index, or kNoBatch

@@ -58,7 +58,23 @@ protected:
   static constexpr int kHeight = 240;
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  static void SetUpTestSuite() { context = test::GlTestContext::Create(kWidth, kHeight, whyNot).release(); }
+  static void SetUpTestSuite() {
+    context = test::GlTestContext::Create(kWidth, kHeight, whyNot).release();
+    if (context != nullptr) test::GlTestContext::IgnoringDriverLeaks(WarmUp);
+  }
+  // One frame of every kind of drawing, so that the driver's first-use set-up happens here.
+  static void WarmUp() {
+    Engine engine;
+    engine.GetInput().SetScreenSize({kWidth, kHeight});
+    RenderSystem render(engine, GlRenderBackend::Create());
+    engine.GetScene().CreateObject("ball").AddComponent<MeshRenderer>(Shape::Sphere(0.5f));
+    engine.GetScene().CreateObject("eye").AddComponent<Camera>().Object().SetPosition({0.0f, 0.0f, -3.0f});
+    if (const Font* font = render.DefaultFont()) {
+      render.Overlay().DrawText(*font, "warm", {10.0f, 10.0f}, 20.0f, glm::vec4(1.0f));
+    }
+    render.Overlay().DrawRect({0, 0, 5, 5}, glm::vec4(1.0f));
+    engine.RunFrame(kFrame);
+  }
   static void TearDownTestSuite() {
     delete context;
     context = nullptr;

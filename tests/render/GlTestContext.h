@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,6 +19,11 @@ class GlTestContext {
 public:
   /// nullptr when no driver gives a context; `whyNot` then says what each driver answered.
   static std::unique_ptr<GlTestContext> Create(int width, int height, std::string& whyNot) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver keeps a few bytes of its one-time set-up for the process's life; the leak checker
+    // would otherwise fail every GL test on them.
+    __lsan::ScopedDisabler driverSetUp;
+#endif
     std::vector<std::string> drivers;
     if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0') {
       drivers.emplace_back(chosen);
@@ -55,6 +64,16 @@ public:
   GlTestContext& operator=(const GlTestContext&) = delete;
 
   const std::string& Driver() const { return driver; }
+
+  /// Runs `work` with the leak checker of sanitizer builds looking away: for warming up the driver,
+  /// which keeps some of what it sets up on the first draws for the process's life.
+  template <class Work>
+  static void IgnoringDriverLeaks(Work&& work) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driverSetUp;
+#endif
+    work();
+  }
 
 private:
   GlTestContext(SDL_Window* w, SDL_GLContext c, std::string name) : window(w), context(c), driver(std::move(name)) {}

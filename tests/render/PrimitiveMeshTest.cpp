@@ -18,10 +18,13 @@ namespace {
 
 constexpr float kPi = glm::pi<float>();
 
-MeshKey CapsuleKey(float ratio) {
+MeshKey CapsuleKey(float ratio, std::uint8_t detail = 0) {
   return MeshKey{.kind = MeshKey::Kind::Capsule,
+                 .detail = detail,
                  .capsuleRatio = static_cast<std::int32_t>(std::lround(ratio * MeshKey::kCapsuleRatioSteps))};
 }
+
+MeshKey Round(MeshKey::Kind kind, std::uint8_t detail) { return MeshKey{.kind = kind, .detail = detail}; }
 
 struct MeshCase {
   const char* name;
@@ -30,6 +33,9 @@ struct MeshCase {
   float volume;           // enclosed (closed shapes) or area (the plane), analytic for the smooth shape
   glm::vec3 halfExtents;  // of the bounding box, centred on the origin
 };
+
+// A faceted round shape inscribed in the smooth one holds a little less; coarser levels lose more.
+constexpr double kLeastVolumeFraction[MeshKey::kDetailLevels] = {0.98, 0.93, 0.75};
 
 class PrimitiveMeshTest : public ::testing::TestWithParam<MeshCase> {};
 
@@ -91,7 +97,8 @@ TEST_P(PrimitiveMeshTest, NormalsWindingBoundsAndVolume) {
           << "edge " << edge.first << "-" << edge.second << " has no twin";
     }
     // Positive: the surface faces out. Tessellation only loses a little of the smooth volume.
-    EXPECT_NEAR(volume, c.volume, 0.02 * c.volume);
+    EXPECT_LE(volume, c.volume * (1.0 + 1e-5));
+    EXPECT_GE(volume, c.volume * kLeastVolumeFraction[c.key.detail]);
   } else {
     EXPECT_NEAR(area, c.volume, 1e-5);
   }
@@ -99,14 +106,21 @@ TEST_P(PrimitiveMeshTest, NormalsWindingBoundsAndVolume) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PrimitiveMeshTest,
-    ::testing::Values(MeshCase{"Box", {.kind = MeshKey::Kind::Box}, true, 1.0f, glm::vec3(0.5f)},
-                      MeshCase{"Sphere", {.kind = MeshKey::Kind::Sphere}, true, kPi / 6.0f, glm::vec3(0.5f)},
-                      MeshCase{"Cylinder", {.kind = MeshKey::Kind::Cylinder}, true, kPi / 4.0f, glm::vec3(0.5f)},
-                      MeshCase{"Cone", {.kind = MeshKey::Kind::Cone}, true, kPi / 12.0f, glm::vec3(0.5f)},
-                      // Radius 0.5, height 2: a cylinder of 1 and two half balls.
-                      MeshCase{"Capsule4", CapsuleKey(4.0f), true, kPi / 4.0f + kPi / 6.0f, {0.5f, 1.0f, 0.5f}},
-                      MeshCase{"CapsuleAsSphere", CapsuleKey(2.0f), true, kPi / 6.0f, glm::vec3(0.5f)},
-                      MeshCase{"Plane", {.kind = MeshKey::Kind::Plane}, false, 1.0f, {0.5f, 0.0f, 0.5f}}),
+    ::testing::Values(
+        MeshCase{"Box", {.kind = MeshKey::Kind::Box}, true, 1.0f, glm::vec3(0.5f)},
+        MeshCase{"Plane", {.kind = MeshKey::Kind::Plane}, false, 1.0f, {0.5f, 0.0f, 0.5f}},
+        MeshCase{"Sphere", Round(MeshKey::Kind::Sphere, 0), true, kPi / 6.0f, glm::vec3(0.5f)},
+        MeshCase{"SphereMiddle", Round(MeshKey::Kind::Sphere, 1), true, kPi / 6.0f, glm::vec3(0.5f)},
+        MeshCase{"SphereCoarse", Round(MeshKey::Kind::Sphere, 2), true, kPi / 6.0f, glm::vec3(0.5f)},
+        MeshCase{"Cylinder", Round(MeshKey::Kind::Cylinder, 0), true, kPi / 4.0f, glm::vec3(0.5f)},
+        MeshCase{"CylinderCoarse", Round(MeshKey::Kind::Cylinder, 2), true, kPi / 4.0f, glm::vec3(0.5f)},
+        MeshCase{"Cone", Round(MeshKey::Kind::Cone, 0), true, kPi / 12.0f, glm::vec3(0.5f)},
+        MeshCase{"ConeCoarse", Round(MeshKey::Kind::Cone, 2), true, kPi / 12.0f, glm::vec3(0.5f)},
+        // Radius 0.5, height 2: a cylinder of 1 and two half balls.
+        MeshCase{"Capsule4", CapsuleKey(4.0f), true, kPi / 4.0f + kPi / 6.0f, {0.5f, 1.0f, 0.5f}},
+        MeshCase{"Capsule4Middle", CapsuleKey(4.0f, 1), true, kPi / 4.0f + kPi / 6.0f, {0.5f, 1.0f, 0.5f}},
+        MeshCase{"Capsule4Coarse", CapsuleKey(4.0f, 2), true, kPi / 4.0f + kPi / 6.0f, {0.5f, 1.0f, 0.5f}},
+        MeshCase{"CapsuleAsSphere", CapsuleKey(2.0f), true, kPi / 6.0f, glm::vec3(0.5f)}),
     [](const ::testing::TestParamInfo<MeshCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PrimitiveMeshTest, ConeNormalsFollowTheSlopeAndApexIsUp) {
@@ -135,9 +149,10 @@ TEST(PrimitiveMeshTest, CapsuleCapsStayRoundAtAnyProportions) {
   };
   const Case cases[] = {{0.1f, 0.5f}, {0.05f, 0.3333f}, {0.08f, 1.9f}, {0.5f, 7.77f}, {0.2f, 0.3f}, {0.03f, 0.0601f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " height " << c.height);
+   for (int level = 0; level < MeshKey::kDetailLevels; ++level) {
+    SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " height " << c.height << " detail " << level);
     const Shape shape = Shape::Capsule(c.radius, c.height);
-    const PrimitiveMesh mesh = PrimitiveMesh::Build(shape.Key());
+    const PrimitiveMesh mesh = PrimitiveMesh::Build(shape.Key().AtDetail(level));
     const glm::mat4 toLocal = shape.UnitToLocal();
     const float expectedHeight = std::max(c.height, 2.0f * c.radius);
     float top = -1e9f;
@@ -159,6 +174,7 @@ TEST(PrimitiveMeshTest, CapsuleCapsStayRoundAtAnyProportions) {
         EXPECT_NEAR(glm::length(glm::vec2(p.x, p.z)), c.radius, 1e-4f * c.radius + 1e-6f);
       }
     }
+   }
   }
 }
 
@@ -177,7 +193,24 @@ TEST(MeshLibraryTest, OneMeshPerKeyCapsulesByProportion) {
   EXPECT_NE(stout, slim);
   EXPECT_EQ(library.Acquire(Shape::Capsule(0.2f, 0.6f).Key()), stout);
   EXPECT_EQ(library.Acquire(Shape::Capsule(0.1f, 0.6f).Key()), slim);
-  EXPECT_EQ(library.Count(), fixed + 2);
+  EXPECT_EQ(library.Count(), fixed + 2 * MeshKey::kDetailLevels);
+
+  // Levels of detail are meshes of their own, except for boxes, which have one.
+  const std::uint32_t slimCoarse = library.Acquire(Shape::Capsule(0.1f, 0.6f).Key().AtDetail(2));
+  EXPECT_NE(slimCoarse, slim);
+  EXPECT_EQ(library.Key(slimCoarse).detail, 2);
+  EXPECT_EQ(library.Acquire(Shape::Capsule(0.1f, 0.6f).Key().AtDetail(2)), slimCoarse);
+  EXPECT_NE(library.Acquire(Shape::Sphere(1.0f).Key().AtDetail(1)), sphere);
+  // Each level knows the next coarser one, down to the coarsest, which is its own.
+  const std::uint32_t slimMiddle = library.Coarser(slim);
+  EXPECT_EQ(library.Key(slimMiddle), Shape::Capsule(0.1f, 0.6f).Key().AtDetail(1));
+  EXPECT_EQ(library.Coarser(slimMiddle), slimCoarse);
+  EXPECT_EQ(library.Coarser(slimCoarse), slimCoarse);
+  EXPECT_EQ(library.Key(library.Coarser(sphere)), Shape::Sphere(1.0f).Key().AtDetail(1));
+  const std::uint32_t box = library.Acquire(Shape::Box(glm::vec3(1.0f)).Key());
+  EXPECT_EQ(library.Coarser(box), box);
+  EXPECT_EQ(library.Acquire(MeshKey{.kind = MeshKey::Kind::Box, .detail = 2}), box);
+  EXPECT_LT(PrimitiveMesh::Build(library.Key(slimCoarse)).vertices.size(), library.Mesh(slim).vertices.size() / 4);
 }
 
 TEST(ShapeTest, InvalidSizesAreRecognised) {

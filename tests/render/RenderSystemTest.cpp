@@ -61,11 +61,12 @@ protected:
 
 TEST_F(RenderSystemTest, InstancesAreGroupedByMeshAndShadowFlag) {
   const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {0.5f, 0.5f, 0.5f}};
+  // Same-sized spheres at one spot share a level of detail, so a mesh.
   Add("sphere0", Shape::Sphere(0.5f), colours[0]);
   Add("box0", Shape::Box({1, 1, 1}), colours[1]);
-  Add("sphere1", Shape::Sphere(0.2f), colours[2]);
+  Add("sphere1", Shape::Sphere(0.5f), colours[2]);
   Add("box1", Shape::Box({2, 1, 1}), colours[3]).SetCastShadows(false);
-  Add("sphere2", Shape::Sphere(1.0f), colours[4]);
+  Add("sphere2", Shape::Sphere(0.5f), colours[4]);
   Add("box2", Shape::Box({1, 3, 1}), colours[5]);
   Add("capsule", Shape::Capsule(0.1f, 0.5f), colours[6]);
   Step();
@@ -187,6 +188,38 @@ TEST_F(RenderSystemTest, OnlyEnabledActiveLiveRenderersAreDrawn) {
     }
     Step();
     EXPECT_EQ(render->RendererCount(), 1u);
+  }
+}
+
+// Round shapes get coarser meshes as they shrink on the screen; boxes keep their one mesh.
+TEST_F(RenderSystemTest, DetailFollowsTheSizeOnScreen) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    float distance;  // metres ahead of the camera
+    int detail;
+  };
+  // The camera's lens at 720 pixels high: about 989 pixels per metre at a metre.
+  const Case cases[] = {
+      {"big and near", Shape::Sphere(0.5f), 5.0f, 0},       // ~99 px radius
+      {"middle", Shape::Sphere(0.5f), 20.0f, 1},            // ~25 px
+      {"chick far off", Shape::Sphere(0.16f), 14.0f, 2},    // ~11 px
+      {"capsule middle", Shape::Capsule(0.22f, 0.7f), 14.0f, 1},
+      {"cone tiny", Shape::Cone(0.02f, 0.06f), 14.0f, 2},
+      {"box any size", Shape::Box(glm::vec3(5.0f)), 5.0f, 0},
+  };
+  const Camera& camera = *Camera::Main(engine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer& renderer = Add(c.name, c.shape, {1, 1, 1});
+    renderer.Object().SetPosition(camera.Object().Position() + camera.Object().Forward() * c.distance);
+    Step();
+    ASSERT_EQ(render->LastFrame().batches.size(), 1u);
+    const MeshKey& key = render->Meshes().Key(render->LastFrame().batches[0].mesh);
+    EXPECT_EQ(key.kind, c.shape.kind);
+    EXPECT_EQ(key.detail, c.detail);
+    renderer.Object().Destroy();
+    Step();
   }
 }
 

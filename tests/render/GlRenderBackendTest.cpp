@@ -14,6 +14,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -38,9 +39,7 @@ Rgba Encoded(const glm::vec3& linear) { return {EncodeSrgb(linear.r), EncodeSrgb
 
 float Luminance(const Rgba& c) { return 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]; }
 
-std::string Show(const Rgba& c) {
-  return "(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + ")";
-}
+std::string Show(const Rgba& c) { return fmt::format("({},{},{})", c[0], c[1], c[2]); }
 
 // Each channel within `tolerance` of the expected one.
 ::testing::AssertionResult Near(const Rgba& actual, const Rgba& expected, int tolerance) {

@@ -1,5 +1,7 @@
 #include "content/characters/HumanoidController.h"
 
+#include "game/characters/CharacterAnimationThirdPerson.h"
+
 #include "animation/AnimationClip.h"
 #include "animation/AnimatorController.h"
 #include "animation/BlendTree2D.h"
@@ -28,13 +30,7 @@ BlendTree2D GroundTree(const HumanoidClips& clips, const char* sideways, const c
 std::shared_ptr<AnimatorController> BuildHumanoidController(const HumanoidClips& clips) {
   auto controller = std::make_shared<AnimatorController>("Humanoid");
   AnimatorController& c = *controller;
-  c.AddFloat("Forward");
-  c.AddFloat("Right");
-  c.AddFloat("Turn");
-  c.AddBool("OnGround", true);
-  c.AddBool("IsStrafing");
-  c.AddBool("DoubleJump");
-  c.AddTrigger("Action");
+  AddCharacterAnimationParameters(c);
 
   c.AddState("Grounded Directional", GroundTree(clips, "Turn", "TurnLeft", "TurnRight"));
   c.AddState("Grounded Strafe", GroundTree(clips, "Right", "StrafeLeft", "StrafeRight"));

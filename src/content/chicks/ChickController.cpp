@@ -1,5 +1,7 @@
 #include "content/chicks/ChickController.h"
 
+#include "game/characters/CharacterAnimationThirdPerson.h"
+
 #include "animation/AnimationClip.h"
 #include "animation/AnimatorController.h"
 #include "animation/BlendTree1D.h"
@@ -23,13 +25,7 @@ BlendTree1D GroundTree(const ChickClips& clips) {
 std::shared_ptr<AnimatorController> BuildChickController(const ChickClips& clips) {
   auto controller = std::make_shared<AnimatorController>("Chick");
   AnimatorController& c = *controller;
-  c.AddFloat("Forward");
-  c.AddFloat("Right");
-  c.AddFloat("Turn");
-  c.AddBool("OnGround", true);
-  c.AddBool("IsStrafing");
-  c.AddBool("DoubleJump");
-  c.AddTrigger("Action");
+  AddCharacterAnimationParameters(c);
 
   c.AddState("Grounded Directional", GroundTree(clips));
   c.AddState("Grounded Strafe", GroundTree(clips));

@@ -3,6 +3,7 @@
 #include "game/characters/CharacterThirdPerson.h"
 
 #include "animation/Animator.h"
+#include "animation/AnimatorController.h"
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -64,6 +65,16 @@ void CharacterAnimationThirdPerson::OnFrameTick() {
 
   model->SetSpeed(state.onGround && state.moveDirection.z > 0.0f ? animSpeedMultiplier : 1.0f);
   if (state.action) model->SetTrigger("Action");
+}
+
+void AddCharacterAnimationParameters(AnimatorController& controller) {
+  controller.AddFloat("Forward");
+  controller.AddFloat("Right");
+  controller.AddFloat("Turn");
+  controller.AddBool("OnGround", true);
+  controller.AddBool("IsStrafing");
+  controller.AddBool("DoubleJump");
+  controller.AddTrigger("Action");
 }
 
 }  // namespace tumble

@@ -10,6 +10,7 @@
 namespace tumble {
 
 class Animator;
+class AnimatorController;
 class CharacterThirdPerson;
 
 /// The animation driver of a character's model: each frame it writes the character's animation state into
@@ -41,5 +42,10 @@ private:
   /// Degrees of root-motion turn since the last frame tick.
   float deltaAngle = 0.0f;
 };
+
+/// Adds to `controller` the parameters the driver writes, with their kinds and defaults: floats "Forward",
+/// "Right", "Turn"; bools "OnGround" (true), "IsStrafing", "DoubleJump"; the trigger "Action". Every
+/// character model's controller has them; its states and transitions are its own.
+void AddCharacterAnimationParameters(AnimatorController& controller);
 
 }  // namespace tumble

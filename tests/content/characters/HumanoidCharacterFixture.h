@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/ScriptedControl.h"
+
 #include "content/characters/CharacterLayers.h"
 #include "content/characters/HumanoidRig.h"
 #include "content/characters/HumanoidTemplate.h"
@@ -20,12 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace tumble::test {
-
-/// A control source whose state the test writes; it leaves the state alone each frame.
-class ScriptedControl : public UserControlThirdPerson {
-protected:
-  void OnFrameTick() override {}
-};
 
 /// An engine at 1/60 s frames with animation and physics, a floor on layer 0 and one humanoid character
 /// from the game's template, standing at the origin facing +z and steered by a ScriptedControl.

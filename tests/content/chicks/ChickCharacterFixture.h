@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/ScriptedControl.h"
+
 #include "content/chicks/ChickTemplate.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/UserControlThirdPerson.h"
@@ -17,14 +19,8 @@
 
 namespace tumble::test {
 
-/// A control source whose state the chick test writes; it leaves the state alone each frame.
-class ChickScriptedControl : public UserControlThirdPerson {
-protected:
-  void OnFrameTick() override {}
-};
-
 /// An engine at 1/60 s frames with animation and physics, a floor on layer 0 whose top is y = 0, and chicks
-/// from the game's template steered by a ChickScriptedControl.
+/// from the game's template steered by a ScriptedControl.
 class ChickCharacterTest : public ::testing::Test {
 public:
   static constexpr float kFrame = 1.0f / 60.0f;
@@ -41,13 +37,13 @@ public:
   }
 
   /// Instantiates a chick over the floor point `(x, 0, z)` at the template's spawn height, links a
-  /// ChickScriptedControl and lets it land for `settle` frames.
+  /// ScriptedControl and lets it land for `settle` frames.
   void Spawn(float x = 0.0f, float z = 0.0f, int settle = 30) {
     const Template chick = MakeChickTemplate();
     rig = &GetScene().Instantiate(chick, glm::vec3(x, 0.0f, z) + chick.position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     character = rig->GetComponentInChildren<CharacterThirdPerson>();
     ASSERT_NE(character, nullptr);
-    control = &Body().AddComponent<ChickScriptedControl>();
+    control = &Body().AddComponent<ScriptedControl>();
     character->userControl(control);
     Step(settle);
   }
@@ -66,7 +62,7 @@ public:
   PhysicsWorld physics{engine};
   SceneObject* rig = nullptr;
   CharacterThirdPerson* character = nullptr;
-  ChickScriptedControl* control = nullptr;
+  ScriptedControl* control = nullptr;
 };
 
 }  // namespace tumble::test

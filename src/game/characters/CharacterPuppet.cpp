@@ -18,6 +18,8 @@ bool CharacterPuppet::Standing() const {
 void CharacterPuppet::Move(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) {
   if (!Standing()) {
     if (UserControlThirdPerson* source = userControl()) source->state.move = glm::vec3(0.0f);
+    // The motion is dropped, but its time still counts: the character's root-motion velocity becomes zero.
+    CharacterThirdPerson::Move(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     return;
   }
   CharacterThirdPerson::Move(deltaPosition, deltaRotation);

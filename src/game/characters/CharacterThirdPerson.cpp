@@ -61,6 +61,7 @@ void CharacterThirdPerson::userControl(UserControlThirdPerson* value) {
 void CharacterThirdPerson::Move(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) {
   fixedDeltaPosition += deltaPosition;
   fixedDeltaRotation = fixedDeltaRotation * deltaRotation;
+  rootMotionSeconds += GetTime().DeltaTime();
 }
 
 void CharacterThirdPerson::OnAnimatorMove(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) {
@@ -121,7 +122,11 @@ void CharacterThirdPerson::OnPhysicsTick() {
 
   if (CharacterAnimationBase* driver = characterAnimation.Get()) driver->smoothFollow = smoothPhysics;
 
-  MoveFixed(fixedDeltaPosition, deltaTime);
+  if (rootMotionSeconds > 0.0f) {
+    rootMotionVelocity = fixedDeltaPosition / rootMotionSeconds;
+    rootMotionSeconds = 0.0f;
+  }
+  MoveFixed(rootMotionVelocity, deltaTime);
   fixedDeltaPosition = glm::vec3(0.0f);
 
   body->MoveRotation(Object().Rotation() * fixedDeltaRotation);
@@ -169,13 +174,13 @@ void CharacterThirdPerson::OnPhysicsTick() {
   if (state.action) body->SetVelocity(state.move * ActionVelocity);
 }
 
-void CharacterThirdPerson::MoveFixed(const glm::vec3& deltaPosition, float deltaTime) {
+void CharacterThirdPerson::MoveFixed(const glm::vec3& rootVelocity, float deltaTime) {
   WallRun(deltaTime);
   RigidBody& body = *r;
   const UserControlThirdPerson::State& state = control->state;
   const glm::vec3 up = Object().Up();
 
-  glm::vec3 velocity = deltaPosition / deltaTime + HorizontalPart(platformVelocity);
+  glm::vec3 velocity = rootVelocity + HorizontalPart(platformVelocity);
   if (!grounded) {
     velocity = Lerp(body.Velocity(), HorizontalPart(state.move * airSpeed), deltaTime * airControl);
   } else if (Now() > jumpEndTime) {

@@ -153,7 +153,8 @@ protected:
 private:
   glm::vec3 GetMoveDirection(float deltaTime);
   glm::vec3 GetForwardDirection() const;
-  void MoveFixed(const glm::vec3& deltaPosition, float deltaTime);
+  /// The movement step with the root motion's velocity `rootVelocity` (m/s, world space).
+  void MoveFixed(const glm::vec3& rootVelocity, float deltaTime);
   void GroundCheck(float deltaTime);
   void WallRun(float deltaTime);
   void ScaleCapsule(float mlp, float deltaTime);
@@ -164,6 +165,10 @@ private:
 
   Ref<UserControlThirdPerson> control;
   Ref<Animator> animator;
+  // Root motion becomes velocity over the game time it covers, and that velocity holds for every physics
+  // step until new motion arrives: a frame of two steps would otherwise give the second no motion at all.
+  float rootMotionSeconds = 0.0f;
+  glm::vec3 rootMotionVelocity{0.0f};
   bool grounded = false;
   std::uint32_t wallRunLayers = 0;
   glm::vec3 platformVelocity{0.0f};

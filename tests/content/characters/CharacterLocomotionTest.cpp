@@ -53,6 +53,24 @@ TEST_F(HumanoidCharacterTest, RunsAtTheClipsSpeedTimesTheSpeedMultiplierOnlyOnTh
   }
 }
 
+TEST_F(HumanoidCharacterTest, RunsSteadilyWhenFramesHoldSeveralPhysicsSteps) {
+  // A slow display: every frame runs two physics steps, and root motion arrives once per frame.
+  Spawn();
+  control->state.move = {0.0f, 0.0f, 1.0f};
+  constexpr float kSlowFrame = 2.0f * kFrame;
+  for (int frame = 0; frame < 30; ++frame) engine.RunFrame(kSlowFrame);
+  const glm::vec3 start = Body().Position();
+  float slowest = 1e9f;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine.RunFrame(kSlowFrame);
+    slowest = std::min(slowest, RigidBodyOf().Velocity().z);
+  }
+  const float speed = (Body().Position().z - start.z) / (60 * kSlowFrame);
+  std::printf("two steps a frame: %.2f m/s on average, %.2f m/s at the slowest frame end\n", speed, slowest);
+  EXPECT_NEAR(speed, ClipSpeed("Run"), 0.05f * ClipSpeed("Run"));
+  EXPECT_GT(slowest, 0.9f * ClipSpeed("Run")) << "the second step of a frame keeps the run";
+}
+
 TEST_F(HumanoidCharacterTest, TurnsTowardTheMoveAndStandingTurnsSlowerTheFurtherItMustTurn) {
   // One physics tick of turning at rate a × dt × turnSpeed; standing scales a by (1.01 − |a| / 180).
   struct Case {

@@ -1,6 +1,5 @@
 #include "content/Content.h"
 
-#include "content/DemoScene.h"
 #include "content/characters/HumanoidTemplate.h"
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/GamePlayScene.h"
@@ -11,7 +10,6 @@
 namespace tumble {
 
 void RegisterContent(Engine& engine) {
-  RegisterDemoScene(engine);
   RegisterHumanoidTemplate(engine.GetResources());
   RegisterChickTemplate(engine.GetResources());
   RegisterChickMatchTemplates(engine.GetResources());

@@ -75,18 +75,23 @@ std::size_t TweenSystem::ActiveCount() const {
 }
 
 TweenHandle TweenSystem::Make(Kind kind, Getter get, Setter set, const glm::vec4& end, float duration) {
+  // Sequences reuse sequences' records so that their step lists keep the capacity they grew to.
+  std::vector<std::uint32_t>& free = kind == Kind::Sequence ? freeSequenceSlots : freeSlots;
   std::uint32_t slot = 0;
-  if (freeSlots.empty()) {
+  if (free.empty()) {
     slot = static_cast<std::uint32_t>(records.size());
     records.emplace_back();
-    // Growing the pool is the only time bookkeeping may allocate.
+    if (kind == Kind::Sequence) records.back().steps.reserve(kStepsReserved);
+    // Growing the pool is the only time the bookkeeping may allocate.
     freeSlots.reserve(records.size());
+    freeSequenceSlots.reserve(records.size());
     pendingFree.reserve(records.size());
     order.reserve(records.size() * 2);
   } else {
-    slot = freeSlots.back();
-    freeSlots.pop_back();
+    slot = free.back();
+    free.pop_back();
   }
+  if (!running && order.size() == order.capacity()) DropEnded();
   Record& record = records[slot];
   record.live = true;
   record.kind = kind;
@@ -168,10 +173,11 @@ void TweenSystem::Recycle(std::uint32_t slot) {
   const std::uint32_t generation = record.generation;
   std::vector<Step> steps = std::move(record.steps);
   steps.clear();
+  const bool sequence = record.kind == Kind::Sequence;
   record = Record{};
   record.generation = generation;
   record.steps = std::move(steps);
-  freeSlots.push_back(slot);
+  (sequence ? freeSequenceSlots : freeSlots).push_back(slot);
 }
 
 void TweenSystem::Adopt(std::uint32_t sequence, std::uint32_t sequenceGeneration, float atTime,
@@ -326,6 +332,13 @@ void TweenSystem::Rewind(Record& sequence) {
   }
 }
 
+void TweenSystem::DropEnded() {
+  std::erase_if(order, [this](const Entry& entry) {
+    const Record* record = Find(entry.slot, entry.generation);
+    return record == nullptr || record->owner != kNoSlot;
+  });
+}
+
 void TweenSystem::Animate(float deltaTime) {
   running = true;
   const std::size_t count = order.size();
@@ -343,10 +356,7 @@ void TweenSystem::Animate(float deltaTime) {
     if (finished && Alive(entry.slot, entry.generation)) Finish(entry.slot);
   }
   running = false;
-  std::erase_if(order, [this](const Entry& entry) {
-    const Record* record = Find(entry.slot, entry.generation);
-    return record == nullptr || record->owner != kNoSlot;
-  });
+  DropEnded();
   for (const std::uint32_t slot : pendingFree) Recycle(slot);
   pendingFree.clear();
 }

@@ -81,6 +81,7 @@ private:
   friend class SequenceHandle;
 
   static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+  static constexpr std::size_t kStepsReserved = 8;  // steps a new sequence record has room for
 
   enum class Kind : std::uint8_t { Value, Shake, Sequence };
 
@@ -157,10 +158,13 @@ private:
   /// sequence was killed on the way.
   bool RunSteps(std::uint32_t slot, std::uint32_t generation, float localTime, bool atEnd);
   void Rewind(Record& sequence);
+  /// Forgets the order entries of records that ended or joined a sequence; not during a pass.
+  void DropEnded();
 
   Engine& engine;
   std::deque<Record> records;  // a deque keeps records in place while callbacks make new ones mid-pass
-  std::vector<std::uint32_t> freeSlots;
+  std::vector<std::uint32_t> freeSlots;          // tween records
+  std::vector<std::uint32_t> freeSequenceSlots;  // sequence records
   std::vector<std::uint32_t> pendingFree;  // released during a pass, reused after it
   struct Entry {
     std::uint32_t slot = 0;

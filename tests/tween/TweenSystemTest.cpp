@@ -175,10 +175,13 @@ TEST_F(TweenFixture, SequenceLoopsPutStepsBackBeforeEachRound) {
   int rounds = 0;
   int completions = 0;
   SequenceHandle twice = tweens.Sequence();
-  twice.Append(Linear(value, 1.0f, 0.5f)).AppendCallback([&] { ++rounds; }).SetLoops(2).OnComplete([&] {
-    ++completions;
-  });
-  const float expected[] = {0.5f, 0.0f, 0.5f, 1.0f, 1.0f};
+  twice.AppendInterval(0.25f)
+      .Append(Linear(value, 1.0f, 0.5f))
+      .AppendCallback([&] { ++rounds; })
+      .SetLoops(2)
+      .OnComplete([&] { ++completions; });
+  // The end of the first round puts the value back to 0 before the pause of the second.
+  const float expected[] = {0.0f, 0.5f, 0.0f, 0.0f, 0.5f, 1.0f, 1.0f};
   for (const float want : expected) {
     Frame();
     EXPECT_EQ(value, want);
@@ -349,8 +352,13 @@ TEST(TweenShake, JigglesWithinItsStrengthEndsAtTheStartAndReplays) {
     SCOPED_TRACE(randomness);
     const std::vector<glm::vec3> samples = ShakeSamples(7, randomness);
     float farthest = 0.0f;
+    glm::vec3 previous(1.0f, 2.0f, 3.0f);
     for (const glm::vec3& sample : samples) {
       const glm::vec3 offset = sample - glm::vec3(1.0f, 2.0f, 3.0f);
+      // It glides between its turns: a frame moves at most two strengths times vibrato times the frame.
+      EXPECT_LE(std::abs(sample.x - previous.x), 2.0f * 0.5f * 12.0f / 60.0f + 1e-5f);
+      EXPECT_LE(std::abs(sample.y - previous.y), 2.0f * 0.25f * 12.0f / 60.0f + 1e-5f);
+      previous = sample;
       EXPECT_LE(std::abs(offset.x), 0.5f + 1e-5f);
       EXPECT_LE(std::abs(offset.y), 0.25f + 1e-5f);
       EXPECT_EQ(offset.z, 0.0f);

@@ -8,6 +8,7 @@ namespace tumble {
 /// Animate after it was made, so build it in one go. A tween added to a sequence is run by it from then on
 /// (its own handle stands for the sequence) and reads its start value when its turn comes. When a sequence
 /// loops it first puts every step back to the start value it read, in reverse order, then plays again.
+/// Set a tween's delay and loops before adding it: the timeline places it by them then.
 class SequenceHandle : public TweenHandle {
 public:
   SequenceHandle() = default;

@@ -353,6 +353,7 @@ TEST(TweenShake, JigglesWithinItsStrengthEndsAtTheStartAndReplays) {
     const std::vector<glm::vec3> samples = ShakeSamples(7, randomness);
     float farthest = 0.0f;
     glm::vec3 previous(1.0f, 2.0f, 3.0f);
+    glm::vec3 firstTurn(0.0f);
     for (const glm::vec3& sample : samples) {
       const glm::vec3 offset = sample - glm::vec3(1.0f, 2.0f, 3.0f);
       // It glides between its turns: a frame moves at most two strengths times vibrato times the frame.
@@ -363,6 +364,11 @@ TEST(TweenShake, JigglesWithinItsStrengthEndsAtTheStartAndReplays) {
       EXPECT_LE(std::abs(offset.y), 0.25f + 1e-5f);
       EXPECT_EQ(offset.z, 0.0f);
       farthest = std::max(farthest, glm::length(offset));
+      if (firstTurn == glm::vec3(0.0f)) firstTurn = offset;
+      // Without randomness every turn goes straight back, so the shake stays on one line.
+      if (randomness == 0.0f) {
+        EXPECT_LT(glm::length(glm::cross(offset, firstTurn)), 1e-5f);
+      }
     }
     EXPECT_GT(farthest, 0.1f);
     EXPECT_EQ(samples.back(), glm::vec3(1.0f, 2.0f, 3.0f));

@@ -149,6 +149,24 @@ TEST_F(TweenFixture, InsertStartsATweenAtItsTimeAndStretchesTheTimeline) {
   EXPECT_EQ(longer.Duration(), 2.25f);
 }
 
+TEST_F(TweenFixture, ASequenceRefusesTweensThatAreNotFreeToJoin) {
+  float running = 0.0f;
+  float owned = 0.0f;
+  TweenHandle started = Linear(running, 1.0f, 1.0f);
+  Frame();
+  SequenceHandle first = tweens.Sequence();
+  TweenHandle taken = Linear(owned, 1.0f, 0.5f);
+  first.Append(taken);
+  SequenceHandle second = tweens.Sequence();
+  second.Append(started).Append(taken).Append(TweenHandle()).Append(second);
+  EXPECT_EQ(second.Duration(), 0.0f);
+  EXPECT_EQ(first.Duration(), 0.5f);
+  Frame();
+  EXPECT_EQ(running, 0.5f);  // still runs on its own
+  EXPECT_EQ(owned, 0.5f);    // run once, by the first sequence
+  EXPECT_FALSE(second.IsActive());
+}
+
 TEST_F(TweenFixture, TweenLoopsRestartFromTheStartValue) {
   float value = 0.0f;
   int completions = 0;

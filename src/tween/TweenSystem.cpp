@@ -185,7 +185,7 @@ void TweenSystem::Adopt(std::uint32_t sequence, std::uint32_t sequenceGeneration
   Record* owner = Find(sequence, sequenceGeneration);
   if (owner == nullptr) return;
   Record* child = tween.system == this ? Find(tween.slot, tween.generation) : nullptr;
-  if (child == nullptr || child == owner || child->owner != kNoSlot || child->elapsed > 0.0f ||
+  if (child == nullptr || child == owner || child->owner != kNoSlot || child->elapsed > 0.0f || child->started ||
       child->kind == Kind::Sequence) {
     Log::Warning("a sequence takes only a live tween that has not started and is in no other sequence");
     return;

@@ -143,13 +143,6 @@ bool SdlWindow::SetFullscreen(bool fullscreen) {
   return true;
 }
 
-void SdlWindow::Clear(glm::vec3 colour) const {
-  const glm::ivec2 pixels = DrawableSize();
-  glViewport(0, 0, pixels.x, pixels.y);
-  glClearColor(colour.r, colour.g, colour.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 void SdlWindow::SwapBuffers() const { SDL_GL_SwapWindow(window); }
 
 }  // namespace tumble

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include <memory>
 #include <string>
@@ -65,8 +64,6 @@ public:
   /// Flips fullscreen (F11, Alt+Enter).
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
 
-  /// Clears the whole drawable to `colour` (RGB, each in [0, 1]).
-  void Clear(glm::vec3 colour) const;
   /// Shows the frame drawn since the last swap.
   void SwapBuffers() const;
 

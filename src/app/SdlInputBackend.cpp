@@ -217,6 +217,7 @@ void SdlInputBackend::Handle(const SDL_Event& event, Input& input) {
       const bool pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) pad->south = pressed;
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) pad->east = pressed;
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) pad->start = pressed;
       UpdateButtons(input);
       break;
     }
@@ -278,12 +279,15 @@ void SdlInputBackend::ReportPads(Input& input) {
 void SdlInputBackend::UpdateButtons(Input& input) const {
   bool jump = false;
   bool fire2 = rightMouseHeld;
+  bool submit = false;
   for (std::size_t i = 0; i < padCount; ++i) {
     jump = jump || pads[i].south;
     fire2 = fire2 || pads[i].east;
+    submit = submit || pads[i].south || pads[i].start;
   }
   jump ? input.PressButton(Input::kButtonJump) : input.ReleaseButton(Input::kButtonJump);
   fire2 ? input.PressButton(Input::kButtonFire2) : input.ReleaseButton(Input::kButtonFire2);
+  submit ? input.PressButton(Input::kButtonSubmit) : input.ReleaseButton(Input::kButtonSubmit);
 }
 
 void SdlInputBackend::UpdateStick(Input& input) const {

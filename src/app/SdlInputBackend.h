@@ -25,7 +25,8 @@ namespace tumble {
 ///   (and touches it makes up from the mouse) are ignored, so nothing is seen twice.
 /// - Keys by physical position (scancode), so W/A/S/D sit under the same fingers on any layout.
 /// - "Jump" from a pad's south button, "Fire2" from the right mouse button or a pad's east button (by
-///   position, whatever the pad's labels say); the analog axes from the left stick with a radial dead zone.
+///   position, whatever the pad's labels say), "Submit" from a pad's south or start button (Enter on the
+///   keyboard is Input's own); the analog axes from the left stick with a radial dead zone.
 /// - Game controllers open at start and on hot-plug; their names go to Input. The first pad rumbles for
 ///   Haptics when it can.
 /// - Window resizes set Input's screen size; closing the window or Escape asks to quit; F11 or Alt+Enter
@@ -71,6 +72,7 @@ private:
     std::int32_t instance = -1;                  // SDL_JoystickID
     bool south = false;
     bool east = false;
+    bool start = false;
   };
 
   void Handle(const SDL_Event& event, Input& input);

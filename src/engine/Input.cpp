@@ -11,7 +11,7 @@ namespace tumble {
 namespace {
 
 // Default bindings, in the order of Input::kButtonNames.
-constexpr std::array<std::optional<Key>, Input::kButtonNames.size()> kButtonKeys{Key::Space, std::nullopt};
+constexpr std::array<std::optional<Key>, Input::kButtonNames.size()> kButtonKeys{Key::Space, std::nullopt, Key::Enter};
 
 struct AxisKeys {
   std::array<Key, 2> positive;

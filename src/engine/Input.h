@@ -34,8 +34,10 @@ public:
   static constexpr std::string_view kButtonJump = "Jump";
   /// Bound to no key: only the backend presses it (right mouse button, a pad's east button).
   static constexpr std::string_view kButtonFire2 = "Fire2";
+  /// Confirms what the interface offers: down while Enter is down or the backend presses it.
+  static constexpr std::string_view kButtonSubmit = "Submit";
   /// Every virtual button name the game can read.
-  static constexpr std::array<std::string_view, 2> kButtonNames{kButtonJump, kButtonFire2};
+  static constexpr std::array<std::string_view, 3> kButtonNames{kButtonJump, kButtonFire2, kButtonSubmit};
 
   /// (D or Right) − (A or Left) plus the analog value, clamped to [−1, 1].
   static constexpr std::string_view kAxisHorizontal = "Horizontal";

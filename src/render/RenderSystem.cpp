@@ -119,6 +119,26 @@ const Texture* RenderSystem::LoadTexture(const std::string& path) {
   return textures.emplace(path, Texture::Load(path)).first->second.get();
 }
 
+const Texture* RenderSystem::AddTexture(const std::string& name, std::unique_ptr<Texture> texture) {
+  const auto found = textures.find(name);
+  if (found != textures.end()) return found->second.get();
+  if (texture == nullptr) return nullptr;
+  return textures.emplace(name, std::move(texture)).first->second.get();
+}
+
+const Texture* RenderSystem::FindTexture(std::string_view name) const {
+  const auto found = textures.find(name);
+  return found != textures.end() ? found->second.get() : nullptr;
+}
+
+void RenderSystem::AddOverlaySource(OverlaySource& source) {
+  if (std::find(overlaySources.begin(), overlaySources.end(), &source) == overlaySources.end()) {
+    overlaySources.push_back(&source);
+  }
+}
+
+void RenderSystem::RemoveOverlaySource(OverlaySource& source) { std::erase(overlaySources, &source); }
+
 const Font* RenderSystem::LoadFont(const std::string& path) {
   const auto found = fonts.find(path);
   if (found != fonts.end()) return found->second.get();
@@ -200,6 +220,7 @@ void RenderSystem::Render() {
     lighting.sunDirection = sun;
   }
   frame.meshes = &meshes;
+  for (OverlaySource* source : overlaySources) source->DrawOverlay(overlay);
   frame.overlay = &overlay;
 
   const Camera* camera = MainCamera();

@@ -3,6 +3,7 @@
 #include "render/LightingSettings.h"
 #include "render/MeshLibrary.h"
 #include "render/Overlay2D.h"
+#include "render/OverlaySource.h"
 #include "render/RenderBackend.h"
 #include "render/RenderFrame.h"
 
@@ -61,9 +62,19 @@ public:
   /// A font read and baked from `path` once and kept for the system's life; nullptr (logged once) when
   /// it cannot be read.
   const Font* LoadFont(const std::string& path);
+  /// Keeps `texture` for the system's life under `name` (a made picture, not a file), replacing none: a
+  /// name already taken keeps its texture and `texture` is dropped. Returns the texture kept, or nullptr
+  /// for a null `texture` under a new name.
+  const Texture* AddTexture(const std::string& name, std::unique_ptr<Texture> texture);
+  /// A texture added or loaded under `name`, or nullptr.
+  const Texture* FindTexture(std::string_view name) const;
   /// The interface font (Font::kDefaultPath), or nullptr when it is missing.
   const Font* DefaultFont() { return LoadFont(std::string(Font::kDefaultPath)); }
 
+  /// `source` adds to the overlay at the start of every Render, in the order added; it must be removed
+  /// before it goes.
+  void AddOverlaySource(OverlaySource& source);
+  void RemoveOverlaySource(OverlaySource& source);
   /// Registered (enabled and active) mesh renderers.
   std::size_t RendererCount() const { return renderers.size(); }
   /// The camera Camera::Main picks: the enabled one tagged Camera::kMainCameraTag, else the first enabled.
@@ -91,6 +102,7 @@ private:
   MeshLibrary meshes;
   std::vector<MeshRenderer*> renderers;  // unordered; each knows its slot
   std::vector<Camera*> cameras;          // enable order
+  std::vector<OverlaySource*> overlaySources;
   std::vector<MeshInstance> staged;      // this frame's, in renderer order
   std::vector<std::uint32_t> stagedKeys; // batch key of each staged instance
   std::vector<MeshInstance> instances;   // this frame's, grouped by batch

@@ -1,5 +1,7 @@
 #include "widgets/Canvas.h"
 
+#include "widgets/WidgetSystem.h"
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 
@@ -36,6 +38,16 @@ float Canvas::ScaleFactor() const {
   const float logWidth = std::log2(screen.x / referenceResolution.x);
   const float logHeight = std::log2(screen.y / referenceResolution.y);
   return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+}
+
+void Canvas::OnEnable() {
+  system = WidgetSystem::Of(GetEngine());
+  if (system != nullptr) system->Add(*this);
+}
+
+void Canvas::OnDisable() {
+  if (system != nullptr) system->Remove(*this);
+  system = nullptr;
 }
 
 glm::vec2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }

@@ -6,12 +6,18 @@
 
 namespace tumble {
 
+class WidgetSystem;
+
 /// The root of an interface: lays its rectangles out in interface units, so that a layout made for the
 /// reference resolution keeps its proportions on any screen. The canvas is scaled by one factor (pixels
 /// per interface unit) that blends, in log space, the factor that would fit the reference width and the
-/// one that would fit the reference height. Needs no renderer: the screen size comes from the input.
+/// one that would fit the reference height. Needs no renderer: the screen size comes from the input. While
+/// enabled it takes part in the engine's WidgetSystem, which draws it and hit-tests its buttons.
 class Canvas : public Component {
 public:
+  /// Canvases with a higher order draw over those with a lower one.
+  int sortingOrder = 0;
+
   /// Interface units a layout is made for until set.
   static constexpr glm::vec2 kDefaultReferenceResolution{1280.0f, 720.0f};
 
@@ -31,7 +37,13 @@ public:
   /// Size of the canvas rectangle in interface units: the screen size over the scale factor.
   glm::vec2 Size() const;
 
+protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
 private:
+  friend class WidgetSystem;
+  WidgetSystem* system = nullptr;  // while enabled; emptied when the system goes first
   glm::vec2 referenceResolution = kDefaultReferenceResolution;
   float matchWidthOrHeight = 0.5f;
 };

@@ -2,17 +2,58 @@
 
 #include "widgets/Canvas.h"
 
+#include "engine/SceneObject.h"
+
+#include <algorithm>
+
 namespace tumble {
 
-glm::vec2 RectTransform::ParentSize() const {
-  const SceneObject* parent = Object().Parent();
-  if (parent == nullptr) return {0.0f, 0.0f};
-  if (const RectTransform* rect = parent->GetComponent<RectTransform>()) {
-    const Rectangle area = rect->Rect();
-    return {area.width, area.height};
+glm::vec2 RectTransform::ParentSize() const { return SpaceOf(Object().Parent()).size; }
+
+RectTransform::Space RectTransform::SpaceOf(const SceneObject* object) {
+  if (object == nullptr) return {.origin = {0.0f, 0.0f}, .scale = {1.0f, 1.0f}, .size = {0.0f, 0.0f}};
+  if (const Canvas* canvas = object->GetComponent<Canvas>()) {
+    const float factor = canvas->ScaleFactor();
+    return {.origin = {0.0f, 0.0f}, .scale = {factor, factor}, .size = canvas->Size()};
   }
-  if (const Canvas* canvas = parent->GetComponentInParent<Canvas>()) return canvas->Size();
-  return {0.0f, 0.0f};
+  const Space parent = SpaceOf(object->Parent());
+  if (const RectTransform* rect = object->GetComponent<RectTransform>()) return rect->OwnSpace(parent);
+  return parent;
+}
+
+RectTransform::Space RectTransform::OwnSpace(const Space& parent) const {
+  if (GetComponent<Canvas>() != nullptr) return SpaceOf(&Object());
+  const glm::vec2 size = (anchorMax - anchorMin) * parent.size + sizeDelta;
+  const glm::vec2 corner = AnchorReference(parent.size) + anchoredPosition - size * pivot;
+  const glm::vec2 local(Object().LocalScale());
+  // Scaling about the pivot moves the corner toward it.
+  const glm::vec2 pivotPoint = corner + size * pivot;
+  const glm::vec2 scaledCorner = pivotPoint - size * pivot * local;
+  return {.origin = parent.origin + parent.scale * scaledCorner, .scale = parent.scale * local, .size = size};
+}
+
+ScreenRect RectTransform::PixelRect() const {
+  const Space own = OwnSpace(SpaceOf(Object().Parent()));
+  const glm::vec2 extent = own.size * own.scale;
+  return {own.origin.x, own.origin.y, extent.x, extent.y};
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 pixels) const {
+  const ScreenRect area = PixelRect();
+  // A rectangle flipped by a negative size or scale still covers the span between its corners.
+  const float x0 = std::min(area.x, area.x + area.width);
+  const float x1 = std::max(area.x, area.x + area.width);
+  const float y0 = std::min(area.y, area.y + area.height);
+  const float y1 = std::max(area.y, area.y + area.height);
+  return pixels.x >= x0 && pixels.x <= x1 && pixels.y >= y0 && pixels.y <= y1;
+}
+
+void RectTransform::SetScreenPosition(glm::vec2 pixels) {
+  if (GetComponent<Canvas>() != nullptr) return;
+  const Space parent = SpaceOf(Object().Parent());
+  if (parent.scale.x == 0.0f || parent.scale.y == 0.0f) return;
+  const glm::vec2 local = (pixels - parent.origin) / parent.scale;
+  anchoredPosition = local - AnchorReference(parent.size);
 }
 
 glm::vec2 RectTransform::AnchorReference(glm::vec2 parentSize) const {

@@ -2,6 +2,8 @@
 
 #include "engine/Component.h"
 
+#include "render/Overlay2D.h"
+
 #include <glm/vec2.hpp>
 
 namespace tumble {
@@ -10,7 +12,8 @@ namespace tumble {
 /// Each rectangle's own space has its origin at its bottom-left corner. The parent's rectangle is the
 /// parent object's RectTransform, else the canvas on the parent or above it, else an empty rectangle at
 /// the origin; a RectTransform on the canvas's own object covers the whole canvas. Showing and hiding is
-/// the object's active flag.
+/// the object's active flag. The object's local scale (x, y) scales the rectangle and its children about
+/// its pivot; objects without a RectTransform between a rectangle and its children pass the space through.
 ///
 /// The anchors mark a region of the parent (a point when anchorMin == anchorMax); the rectangle is that
 /// region grown by `sizeDelta`, with its pivot `anchoredPosition` away from the anchor reference point
@@ -49,6 +52,25 @@ public:
   /// Moves the rectangle, through `anchoredPosition`, so that LocalPosition() reads `value`; ignored on
   /// the canvas's own object, which always covers the canvas.
   void SetLocalPosition(glm::vec2 value);
+
+  /// This rectangle on the screen, in pixels from the bottom-left corner, local scales included.
+  ScreenRect PixelRect() const;
+  /// Whether `pixels` (screen, origin bottom-left) is inside PixelRect(), edges included.
+  bool ContainsScreenPoint(glm::vec2 pixels) const;
+  /// Moves the rectangle, through `anchoredPosition`, so that its pivot lands on `pixels` on the screen.
+  void SetScreenPosition(glm::vec2 pixels);
+
+  /// How a rectangle's own space (origin at its bottom-left corner, interface units) maps to the screen.
+  struct Space {
+    glm::vec2 origin{0.0f};  ///< screen pixels of the space's origin
+    glm::vec2 scale{1.0f};   ///< screen pixels per unit
+    glm::vec2 size{0.0f};    ///< the rectangle's size in its own units
+  };
+  /// The space of the rectangle of `object`: its canvas, its RectTransform, or (for other objects) its
+  /// parent's space. Empty at the origin outside any canvas.
+  static Space SpaceOf(const SceneObject* object);
+  /// The space of this rectangle's own contents, from its parent's space.
+  Space OwnSpace(const Space& parent) const;
 
 private:
   glm::vec2 ParentSize() const;

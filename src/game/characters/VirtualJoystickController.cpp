@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
+#include "widgets/WidgetSystem.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -23,7 +24,21 @@ void VirtualJoystickController::OnFirstActivation() {
 
 void VirtualJoystickController::OnFrameTick() {
   const Input& input = GetInput();
+  if (TouchOnButton(input)) {
+    state.move = glm::vec3(0.0f);
+    return;
+  }
   TouchTick(input, input.PointerDown());
+}
+
+bool VirtualJoystickController::TouchOnButton(const Input& input) {
+  if (input.PointerDown()) {
+    const WidgetSystem* widgets = WidgetSystem::Of(GetEngine());
+    touchOnButton = widgets != nullptr && widgets->ButtonAt(input.PointerPosition()) != nullptr;
+  } else if (!input.PointerHeld() && !input.PointerUp()) {
+    touchOnButton = false;  // the frame after the release
+  }
+  return touchOnButton;
 }
 
 void VirtualJoystickController::TouchTick(const Input& input, bool recentre) {

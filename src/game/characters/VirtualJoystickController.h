@@ -28,8 +28,13 @@ public:
 protected:
   /// Rests the centre at the middle of the screen's width, 30 % up its height, until the first touch.
   void OnFirstActivation() override;
-  /// A touch going down re-centres; a held touch steers; no touch stands still.
+  /// A touch going down re-centres; a held touch steers; no touch stands still. A touch that went down
+  /// on an interface button is the button's and counts as no touch.
   void OnFrameTick() override;
+
+  /// Whether the current touch went down on an interface button (WidgetSystem::ButtonAt): such a touch
+  /// neither steers nor acts, from its press to its release. Call once per frame tick.
+  bool TouchOnButton(const Input& input);
 
   /// The touch part of a tick: with `recentre` the centre jumps to the pointer and the move is kept;
   /// otherwise a held pointer steers and a lifted one stands still.
@@ -44,6 +49,9 @@ protected:
   glm::vec3 dir{0.0f};
   /// A touch is steering and no action has consumed it yet.
   bool prevButtonDown = false;
+
+private:
+  bool touchOnButton = false;  // the current touch began on a button
 };
 
 }  // namespace tumble

@@ -23,7 +23,8 @@ void VirtualJoystickControllerWithAction::OnFrameTick() {
   if (action == nullptr) return;
   const Input& input = GetInput();
 
-  const bool released = prevButtonDown && input.PointerUp();
+  const bool onButton = TouchOnButton(input);
+  const bool released = !onButton && prevButtonDown && input.PointerUp();
   const bool pressed = input.GetButtonDown(Input::kButtonFire2) || input.GetKeyDown(Key::Space);
   state.action = (released || pressed) && state.move != glm::vec3(0.0f);
   if (state.action) {
@@ -35,7 +36,11 @@ void VirtualJoystickControllerWithAction::OnFrameTick() {
   if (action->InAction()) return;
 
   // A touch still held after the action that consumed it re-centres at the finger.
-  TouchTick(input, input.PointerDown() || (input.PointerHeld() && !prevButtonDown));
+  if (onButton) {
+    state.move = glm::vec3(0.0f);
+  } else {
+    TouchTick(input, input.PointerDown() || (input.PointerHeld() && !prevButtonDown));
+  }
 
   // The axes may already count these keys; adding them again only lengthens a vector that is normalised.
   const float v = input.GetAxis(Input::kAxisVertical) + KeysAxis(input, Key::W, Key::Up, Key::S, Key::Down);

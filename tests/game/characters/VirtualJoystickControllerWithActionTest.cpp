@@ -2,6 +2,11 @@
 
 #include "game/characters/VirtualJoystickControllerWithAction.h"
 
+#include "widgets/Button.h"
+#include "widgets/Canvas.h"
+#include "widgets/RectTransform.h"
+#include "widgets/WidgetSystem.h"
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -55,6 +60,38 @@ TEST_F(ActionJoystickTest, WhatStartsTheAction) {
     script.Release(At(1), kDown);  // no touch left over for the next case
     Step(2);
   }
+}
+
+TEST_F(ActionJoystickTest, ATouchThatBeganOnAButtonNeitherSteersNorActs) {
+  WidgetSystem widgets(engine);
+  SceneObject& canvas = engine.GetScene().CreateObject("Interface");
+  canvas.AddComponent<Canvas>();
+  auto& rect = engine.GetScene().CreateObject("Pause", &canvas).AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
+  rect.anchoredPosition = kDown;  // the button sits under the touch's start
+  rect.sizeDelta = {40.0f, 40.0f};
+  rect.Object().AddComponent<Button>();
+  engine.GetInput().SetScreenSize({1280, 720});
+
+  WithAction& joystick = MakeJoystick<VirtualJoystickControllerWithAction>();
+  Step();  // its first activation rests the centre
+  const glm::vec3 restingOrigin = joystick.GetOriginPoint();
+  script.Press(At(1), kDown).Move(At(2), kUp).Move(At(3), kUp).Release(At(4), kUp);
+  std::vector<Frame> frames = Record(joystick, 6);
+  for (const Frame& frame : frames) {
+    EXPECT_EQ(frame.move, glm::vec3(0.0f));
+    EXPECT_FALSE(frame.action);
+    EXPECT_EQ(frame.origin, restingOrigin);
+  }
+  EXPECT_EQ(Acts(), 0);
+
+  // The same drag beside the button is the joystick's.
+  const glm::vec2 beside = kDown + glm::vec2(100.0f, 0.0f);
+  script.Press(At(1), beside).Move(At(2), beside + (kUp - kDown)).Release(At(3), beside + (kUp - kDown));
+  frames = Record(joystick, 3);
+  EXPECT_NE(frames[1].move, glm::vec3(0.0f));
+  EXPECT_TRUE(frames[2].action);
+  EXPECT_EQ(Acts(), 1);
 }
 
 TEST_F(ActionJoystickTest, LiftAfterDragDashesAlongTheLastDragThenStops) {

@@ -3,6 +3,7 @@
 #include "app/AutoplayInput.h"
 #include "app/FramePacer.h"
 #include "app/GameRenderer.h"
+#include "app/GameSystems.h"
 #include "app/MatchRecorder.h"
 #include "app/SdlInputBackend.h"
 #include "app/SdlWindow.h"
@@ -11,10 +12,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "animation/AnimationSystem.h"
-#include "physics/PhysicsWorld.h"
-#include "render/RenderSystem.h"
-#include "sdk/Haptics.h"
 
 #include <SDL2/SDL.h>
 #include <glm/vec3.hpp>
@@ -131,10 +128,7 @@ int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot) {
 
 int RunGame(const LaunchOptions& options) {
   Engine engine(EngineOptions{.seed = options.seed}, SettingsStore::Open(options.dataDir / "settings.db"));
-  AnimationSystem animation(engine);  // first: animators in physics mode pose before the physics step
-  PhysicsWorld physics(engine);
-  RenderSystem rendering(engine);  // draws nothing until a window gives it an OpenGL backend
-  Haptics haptics(engine);  // a window's first pad rumbles it; headless, the game asks and skips
+  GameSystems systems(engine);  // the renderer draws nothing until a window gives it an OpenGL backend
   RegisterContent(engine);
 
   AutoplayInput autoplay(engine);
@@ -156,7 +150,7 @@ int RunGame(const LaunchOptions& options) {
   if (options.headless) {
     RunHeadless(run);
   } else {
-    const int status = RunWindowed(run, haptics, bot);
+    const int status = RunWindowed(run, systems.haptics, bot);
     SDL_Quit();  // the window and its input have closed their parts of SDL
     if (status != 0) return status;
   }

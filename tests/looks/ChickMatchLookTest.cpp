@@ -4,21 +4,18 @@
 
 #include "render/GlTestContext.h"
 
+#include "app/GameSystems.h"
 #include "content/Content.h"
 #include "content/characters/HumanoidRig.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/match/LevelManager.h"
 
-#include "animation/AnimationSystem.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "physics/PhysicsWorld.h"
 #include "puppet/Muscle.h"
 #include "puppet/Puppet.h"
 #include "render/Camera.h"
 #include "render/GlRenderBackend.h"
-#include "render/RenderSystem.h"
-#include "sdk/Haptics.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -47,13 +44,10 @@ TEST(ChickMatchLook, FloorPlayerAndShadowLandWhereTheProjectionSays) {
   if (!context) GTEST_SKIP() << "no OpenGL 3.3 context: " << whyNot;
 
   Engine engine(EngineOptions{.seed = 3});
-  AnimationSystem animation(engine);
-  PhysicsWorld physics(engine);
   std::unique_ptr<GlRenderBackend> created = GlRenderBackend::Create();
   ASSERT_NE(created, nullptr);
   GlRenderBackend& backend = *created;
-  RenderSystem rendering(engine, std::move(created));
-  Haptics haptics(engine);
+  GameSystems systems(engine, std::move(created));
   engine.GetInput().SetScreenSize({kWidth, kHeight});
   RegisterContent(engine);
   ASSERT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
@@ -89,7 +83,7 @@ TEST(ChickMatchLook, FloorPlayerAndShadowLandWhereTheProjectionSays) {
   EXPECT_GT(body.g, body.b);
 
   // The floor beside the player, on the sun's side, is the pale green floor.
-  const glm::vec3 sun = rendering.Lighting().sunDirection;
+  const glm::vec3 sun = systems.rendering.Lighting().sunDirection;
   const glm::vec3 towardSun = glm::normalize(glm::vec3(-sun.x, 0.0f, -sun.z));
   const glm::vec3 feet = me.Object().Position();
   const Pixel litA = at(feet + 1.5f * towardSun);

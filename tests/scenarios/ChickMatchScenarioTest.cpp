@@ -3,16 +3,14 @@
 // NaN, nobody below the floor).
 
 #include "app/AutoplayInput.h"
+#include "app/GameSystems.h"
 #include "app/MatchRecorder.h"
 
 #include "content/Content.h"
 #include "game/characters/CharacterThirdPerson.h"
 
-#include "animation/AnimationSystem.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "physics/PhysicsWorld.h"
-#include "sdk/Haptics.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -38,9 +36,7 @@ struct MatchRun {
 
 MatchRun PlayMatch(std::uint32_t seed) {
   Engine engine(EngineOptions{.seed = seed});
-  AnimationSystem animation(engine);
-  PhysicsWorld physics(engine);
-  Haptics haptics(engine);
+  GameSystems systems(engine);
   RegisterContent(engine);
   AutoplayInput autoplay(engine);
   engine.SetInputBackend(&autoplay);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "animation/AnimationSystem.h"
+#include "physics/PhysicsWorld.h"
+#include "render/RenderBackend.h"
+#include "render/RenderSystem.h"
+#include "sdk/Haptics.h"
+#include "tween/TweenSystem.h"
+#include "widgets/WidgetSystem.h"
+
+#include <memory>
+
+namespace tumble {
+
+class Engine;
+
+/// Every system the game runs on, added to one engine in the order the frame needs: animators in physics
+/// mode pose before the physics step, tweens advance after the animators, and the interface draws into
+/// the renderer's overlay. Members go in reverse, before the engine.
+struct GameSystems {
+  /// A null `backend` draws nothing (headless); a window gives the renderer an OpenGL one.
+  explicit GameSystems(Engine& engine, std::unique_ptr<RenderBackend> backend = nullptr);
+
+  AnimationSystem animation;
+  PhysicsWorld physics;
+  TweenSystem tweens;
+  RenderSystem rendering;
+  WidgetSystem widgets;
+  Haptics haptics;  // a window's first pad rumbles it; headless, the game asks and skips
+};
+
+}  // namespace tumble

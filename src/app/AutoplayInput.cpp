@@ -1,7 +1,7 @@
 #include "app/AutoplayInput.h"
 
 #include "content/chickmatch/GamePlayScene.h"
-#include "content/chickmatch/StartControl.h"
+#include "content/chickmatch/StartPage.h"
 #include "game/characters/CharacterPuppet.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/VirtualJoystickController.h"
@@ -15,6 +15,8 @@
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
 #include "puppet/PuppetBehaviour.h"
+#include "widgets/Button.h"
+#include "widgets/RectTransform.h"
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -46,8 +48,8 @@ bool Standing(const SceneObject& object) {
 bool AutoplayInput::FindControls() {
   if (start) return true;
   for (SceneObject* root : engine.GetScene().Roots()) {
-    if (StartControl* control = root->GetComponentInChildren<StartControl>()) {
-      start = control;
+    if (StartPage* page = root->GetComponentInChildren<StartPage>(true)) {
+      start = page;
       holding = false;
       tapping = false;
       return true;
@@ -58,20 +60,14 @@ bool AutoplayInput::FindControls() {
 
 void AutoplayInput::Poll(Input& input, double seconds) {
   if (!FindControls()) return;
-  StartControl& control = *start;
-  if (control.Enabled()) {
-    const glm::vec2 centre = 0.5f * (control.areaMin + control.areaMax) * glm::vec2(input.ScreenSize());
-    if (tapping) {
-      input.PointerReleased(centre);
-      tapping = false;
-    } else if (seconds >= kFirstTapSeconds) {
-      input.PointerPressed(centre);
-      tapping = true;
-    }
+  StartPage& page = *start;
+  if (page.Object().ActiveInHierarchy()) {
+    const Button* play = page.PlayButton.Get();
+    if (play != nullptr && (tapping || seconds >= kFirstTapSeconds)) Tap(input, *play);
     return;
   }
 
-  const LevelManager* manager = control.Manager.Get();
+  const LevelManager* manager = page.Manager.Get();
   auto* joystick = manager != nullptr ? dynamic_cast<VirtualJoystickController*>(manager->PlayerController.Get()) : nullptr;
   const CharacterThirdPerson* body = joystick != nullptr ? joystick->LinkedCharacter() : nullptr;
   if (body == nullptr || !body->Object().ActiveInHierarchy()) {
@@ -105,6 +101,19 @@ void AutoplayInput::Poll(Input& input, double seconds) {
   } else {
     input.PointerMoved(kAnchor + kDragPixels * screenDirection);
   }
+}
+
+void AutoplayInput::Tap(Input& input, const Button& button) {
+  const RectTransform* rect = button.GetComponent<RectTransform>();
+  if (rect == nullptr) return;
+  const ScreenRect area = rect->PixelRect();
+  const glm::vec2 centre{area.x + 0.5f * area.width, area.y + 0.5f * area.height};
+  if (tapping) {
+    input.PointerReleased(centre);
+  } else {
+    input.PointerPressed(centre);
+  }
+  tapping = !tapping;
 }
 
 glm::vec3 AutoplayInput::ChooseDirection(const CharacterThirdPerson& body, bool& closeToTarget) {

@@ -13,13 +13,15 @@ namespace tumble {
 class CharacterThirdPerson;
 class Collider;
 class Engine;
-class StartControl;
+class Button;
+class LevelManager;
+class StartPage;
 
 /// A bot for the human's side of the chick match that plays through the real input path: it taps the start
-/// control, then steers the joystick with pointer drags toward the nearest chick (the nearest standing
+/// page's play button, then steers the joystick with pointer drags toward the nearest chick (the nearest standing
 /// character while it drives the bull), bends away from a nearby bull, and lifts the finger to dash when a
 /// target is close. It decides every quarter second from the scene as it stands, so a run replays exactly
-/// from its seed. On a scene without a start control it does nothing.
+/// from its seed. On a scene without a start page it does nothing.
 class AutoplayInput : public InputBackend {
 public:
   explicit AutoplayInput(Engine& owner) : engine(owner) {}
@@ -28,11 +30,13 @@ public:
 
 private:
   bool FindControls();
+  /// Presses `button` in the middle of its rectangle this poll and lets go in the next one.
+  void Tap(Input& input, const Button& button);
   /// World direction to steer `body`, and whether a target is within dashing reach.
   glm::vec3 ChooseDirection(const CharacterThirdPerson& body, bool& closeToTarget);
 
   Engine& engine;
-  Ref<StartControl> start;
+  Ref<StartPage> start;
   bool tapping = false;
   bool holding = false;
   double nextDecision = 0.0;

@@ -3,7 +3,7 @@
 #include "content/characters/CharacterLayers.h"
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/RosterColours.h"
-#include "content/chickmatch/StartControl.h"
+#include "content/chickmatch/GamePlayInterface.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/UserControlThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
@@ -129,9 +129,8 @@ void RegisterGamePlayScene(Engine& engine) {
     manager.PlayerPrefab = player;
     manager.Chick = chick;
 
-    SceneObject& controls = scene.CreateObject("StartPage");
-    controls.AddComponent<StartControl>().Manager = &manager;
-    controls.AddComponent<RosterColours>().Manager = &manager;
+    scene.CreateObject("RosterColours").AddComponent<RosterColours>().Manager = &manager;
+    BuildGamePlayInterface(scene, manager, joystick);
   });
 }
 

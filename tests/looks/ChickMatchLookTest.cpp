@@ -16,6 +16,7 @@
 #include "puppet/Puppet.h"
 #include "render/Camera.h"
 #include "render/GlRenderBackend.h"
+#include "widgets/Canvas.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -51,6 +52,10 @@ TEST(ChickMatchLook, FloorPlayerAndShadowLandWhereTheProjectionSays) {
   engine.GetInput().SetScreenSize({kWidth, kHeight});
   RegisterContent(engine);
   ASSERT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+  // The arena's own look: the interface stays off the pixels read here.
+  for (SceneObject* root : engine.GetScene().Roots()) {
+    if (root->GetComponent<Canvas>() != nullptr) root->SetActive(false);
+  }
   for (int frame = 0; frame < 60; ++frame) engine.RunFrame(1.0f / 60.0f);  // roster built, everyone standing
 
   LevelManager* manager = nullptr;

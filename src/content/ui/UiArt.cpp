@@ -1,0 +1,373 @@
+#include "content/ui/UiArt.h"
+
+#include "engine/Log.h"
+#include "render/RenderSystem.h"
+#include "render/Texture.h"
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tumble {
+
+namespace {
+
+// Pictures are drawn in texels with y running down, as the texture's rows do; a texel's centre is at +0.5.
+
+// Signed distance in texels to a shape's edge: negative inside.
+using Sdf = std::function<float(glm::vec2)>;
+
+Sdf Disc(glm::vec2 centre, float radius) {
+  return [=](glm::vec2 p) { return glm::length(p - centre) - radius; };
+}
+
+// A segment with rounded ends: a capsule.
+Sdf Segment(glm::vec2 a, glm::vec2 b, float radius) {
+  return [=](glm::vec2 p) {
+    const glm::vec2 ab = b - a;
+    const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - a - t * ab) - radius;
+  };
+}
+
+Sdf RoundedBox(glm::vec2 centre, glm::vec2 halfSize, float cornerRadius) {
+  return [=](glm::vec2 p) {
+    const glm::vec2 q = glm::abs(p - centre) - halfSize + cornerRadius;
+    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - cornerRadius;
+  };
+}
+
+// Turned `degrees` clockwise on the picture. The distance is a first-order estimate, close to exact near
+// the edge, which is all coverage and outlines need.
+Sdf Ellipse(glm::vec2 centre, glm::vec2 radii, float degrees = 0.0f) {
+  const float c = std::cos(glm::radians(degrees));
+  const float s = std::sin(glm::radians(degrees));
+  return [=](glm::vec2 p) {
+    const glm::vec2 d = p - centre;
+    const glm::vec2 local{c * d.x + s * d.y, -s * d.x + c * d.y};
+    const float k0 = glm::length(local / radii);
+    const float k1 = glm::length(local / (radii * radii));
+    if (k1 < 1e-6f) return -std::min(radii.x, radii.y);
+    return k0 * (k0 - 1.0f) / k1;
+  };
+}
+
+// Any simple polygon, either winding.
+Sdf Polygon(std::vector<glm::vec2> points) {
+  return [points = std::move(points)](glm::vec2 p) {
+    float nearest = glm::dot(p - points[0], p - points[0]);
+    float sign = 1.0f;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+      const glm::vec2 edge = points[j] - points[i];
+      const glm::vec2 w = p - points[i];
+      const glm::vec2 b = w - edge * glm::clamp(glm::dot(w, edge) / glm::dot(edge, edge), 0.0f, 1.0f);
+      nearest = std::min(nearest, glm::dot(b, b));
+      const bool above = p.y >= points[i].y;
+      const bool below = p.y < points[j].y;
+      const bool left = edge.x * w.y > edge.y * w.x;
+      if ((above && below && left) || (!above && !below && !left)) sign = -sign;
+    }
+    return sign * std::sqrt(nearest);
+  };
+}
+
+Sdf Union(std::initializer_list<Sdf> shapes) {
+  return [parts = std::vector<Sdf>(shapes)](glm::vec2 p) {
+    float d = parts.front()(p);
+    for (std::size_t i = 1; i < parts.size(); ++i) d = std::min(d, parts[i](p));
+    return d;
+  };
+}
+
+// `by` texels bigger all round (smaller for a negative `by`); corners come out rounded.
+Sdf Grow(Sdf shape, float by) {
+  return [shape = std::move(shape), by](glm::vec2 p) { return shape(p) - by; };
+}
+
+// A band `halfWidth` either side of the shape's edge.
+Sdf Shell(Sdf shape, float halfWidth) {
+  return [shape = std::move(shape), halfWidth](glm::vec2 p) { return std::abs(shape(p)) - halfWidth; };
+}
+
+// The shape seen in a vertical mirror through the middle of a picture `width` texels wide.
+Sdf Mirror(Sdf shape, float width) {
+  return [shape = std::move(shape), width](glm::vec2 p) { return shape({width - p.x, p.y}); };
+}
+
+// Straight-alpha RGBA in [0, 1], all clear to start with.
+class Canvas {
+public:
+  Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
+
+  // `colour` laid "over" the canvas, its alpha scaled by `coverage` (0 to 1) at each texel centre.
+  void PaintCoverage(const std::function<float(glm::vec2)>& coverage, const glm::vec4& colour) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const float a = colour.a * coverage({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+        if (a <= 0.0f) continue;
+        glm::vec4& under = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                  static_cast<std::size_t>(x)];
+        const float kept = under.a * (1.0f - a);
+        const float alpha = a + kept;
+        under = glm::vec4((glm::vec3(colour) * a + glm::vec3(under) * kept) / alpha, alpha);
+      }
+    }
+  }
+
+  // Coverage falls from 1 to 0 across the texel at the edge: the anti-aliased rim.
+  void Paint(const Sdf& shape, const glm::vec4& colour) {
+    PaintCoverage([&shape](glm::vec2 p) { return glm::clamp(0.5f - shape(p), 0.0f, 1.0f); }, colour);
+  }
+
+  std::unique_ptr<Texture> ToTexture() const {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(pixels.size() * 4);
+    for (const glm::vec4& pixel : pixels) {
+      for (int channel = 0; channel < 4; ++channel) {
+        bytes.push_back(static_cast<std::uint8_t>(std::lround(glm::clamp(pixel[channel], 0.0f, 1.0f) * 255.0f)));
+      }
+    }
+    return std::make_unique<Texture>(width, height, Texture::Format::Rgba8, std::move(bytes));
+  }
+
+private:
+  int width = 0;
+  int height = 0;
+  std::vector<glm::vec4> pixels;
+};
+
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kInk{0.13f, 0.08f, 0.08f, 1.0f};
+// Icons: the outline round the whole figure, and the thinner line round a part drawn on top of another.
+constexpr float kOutline = 5.0f;
+constexpr float kLine = 2.5f;
+// Shape edges sit this far inside the picture: the half-covered rim texel and one clear texel beyond it
+// keep filtering and nine-slice stretching from smearing the edge.
+constexpr float kMargin = 1.5f;
+constexpr glm::vec2 kIconCentre{64.0f, 64.0f};
+
+void PaintLined(Canvas& canvas, const Sdf& part, const glm::vec4& colour, float line = kLine) {
+  canvas.Paint(Grow(part, line), kInk);
+  canvas.Paint(part, colour);
+}
+
+void DrawCircle(Canvas& canvas) { canvas.Paint(Disc(kIconCentre, 64.0f - kMargin), kWhite); }
+
+void DrawRing(Canvas& canvas) {
+  constexpr float kHalfWidth = 5.0f;
+  canvas.Paint(Shell(Disc(kIconCentre, 64.0f - kMargin - kHalfWidth), kHalfWidth), kWhite);
+}
+
+void DrawRounded(Canvas& canvas) {
+  canvas.Paint(RoundedBox({32.0f, 32.0f}, glm::vec2(32.0f - kMargin), 20.0f), kWhite);
+}
+
+void DrawPill(Canvas& canvas) {
+  constexpr float kRadius = 32.0f - kMargin;
+  canvas.Paint(Segment({32.0f, 32.0f}, {96.0f, 32.0f}, kRadius), kWhite);
+}
+
+void DrawSoft(Canvas& canvas) {
+  canvas.PaintCoverage(
+      [](glm::vec2 p) {
+        const float t = std::min(glm::length(p - kIconCentre) / (64.0f - kMargin), 1.0f);
+        const float falloff = 1.0f - t * t;
+        return falloff * falloff;
+      },
+      kWhite);
+}
+
+// The chick faces right; its parts without the outline, and the outline's outer edge.
+struct ChickShape {
+  Sdf tail = Grow(Polygon({{12.0f, 58.0f}, {34.0f, 62.0f}, {28.0f, 84.0f}}), 3.0f);
+  Sdf body = Ellipse({52.0f, 80.0f}, {40.0f, 32.0f});
+  Sdf head = Disc({76.0f, 46.0f}, 26.0f);
+  Sdf beak = Grow(Polygon({{96.0f, 37.0f}, {115.0f, 46.0f}, {96.0f, 55.0f}}), 2.0f);
+  Sdf footprint = Grow(Union({tail, body, head, beak}), kOutline);
+};
+
+void DrawChick(Canvas& canvas) {
+  constexpr glm::vec4 kFeather{0.98f, 0.80f, 0.12f, 1.0f};
+  constexpr glm::vec4 kWing{0.93f, 0.62f, 0.06f, 1.0f};
+  constexpr glm::vec4 kBeak{0.96f, 0.45f, 0.05f, 1.0f};
+  constexpr glm::vec4 kBlush{1.0f, 0.45f, 0.35f, 0.45f};
+  const ChickShape chick;
+  canvas.Paint(chick.footprint, kInk);
+  canvas.Paint(chick.tail, kFeather);
+  canvas.Paint(chick.body, kFeather);
+  canvas.Paint(chick.head, kFeather);
+  canvas.Paint(chick.beak, kBeak);
+  canvas.Paint(Segment({94.0f, 46.0f}, {110.0f, 46.0f}, 0.8f), kInk);
+  PaintLined(canvas, Ellipse({44.0f, 82.0f}, {21.0f, 12.0f}, -18.0f), kWing);
+  canvas.Paint(Disc({86.0f, 57.0f}, 5.0f), kBlush);
+  canvas.Paint(Disc({84.0f, 40.0f}, 5.5f), kInk);
+  canvas.Paint(Disc({85.8f, 38.2f}, 1.8f), kWhite);
+}
+
+void DrawChickOutline(Canvas& canvas) { canvas.Paint(ChickShape{}.footprint, kWhite); }
+
+void DrawBull(Canvas& canvas) {
+  constexpr float kWidth = 128.0f;
+  constexpr glm::vec4 kHide{0.66f, 0.13f, 0.11f, 1.0f};
+  constexpr glm::vec4 kEar{0.55f, 0.09f, 0.08f, 1.0f};
+  constexpr glm::vec4 kMuzzle{0.88f, 0.55f, 0.48f, 1.0f};
+  constexpr glm::vec4 kHorn{0.96f, 0.90f, 0.72f, 1.0f};
+  const Sdf horn = Union({Segment({42.0f, 42.0f}, {24.0f, 32.0f}, 8.0f), Segment({24.0f, 32.0f}, {16.0f, 14.0f}, 5.0f)});
+  const Sdf ear = Ellipse({20.0f, 58.0f}, {14.0f, 7.0f}, 20.0f);
+  const Sdf head = Union({Ellipse({64.0f, 58.0f}, {36.0f, 30.0f}), RoundedBox({64.0f, 84.0f}, {26.0f, 20.0f}, 16.0f)});
+  const Sdf muzzle = Ellipse({64.0f, 96.0f}, {30.0f, 18.0f});
+  const Sdf hornPair = Union({horn, Mirror(horn, kWidth)});
+  const Sdf earPair = Union({ear, Mirror(ear, kWidth)});
+  canvas.Paint(Grow(Union({hornPair, earPair, head, muzzle}), kOutline), kInk);
+  canvas.Paint(hornPair, kHorn);
+  canvas.Paint(earPair, kEar);
+  canvas.Paint(head, kHide);
+  PaintLined(canvas, muzzle, kMuzzle);
+  for (const bool mirrored : {false, true}) {
+    const auto side = [&](Sdf shape) { return mirrored ? Mirror(std::move(shape), kWidth) : shape; };
+    canvas.Paint(side(Ellipse({52.0f, 97.0f}, {4.5f, 6.5f}, -15.0f)), kInk);
+    PaintLined(canvas, side(Disc({47.0f, 64.0f}, 7.0f)), kWhite, 1.5f);
+    canvas.Paint(side(Disc({50.0f, 65.0f}, 4.0f)), kInk);
+    canvas.Paint(side(Segment({34.0f, 49.0f}, {56.0f, 57.0f}, 4.0f)), kInk);
+  }
+}
+
+void DrawPlayer(Canvas& canvas) {
+  const Sdf head = Disc({64.0f, 44.0f}, 26.0f);
+  // Rounded shoulders on a flat-bottomed chest.
+  const Sdf chest = Union({RoundedBox({64.0f, 100.0f}, {46.0f, 20.0f}, 20.0f), RoundedBox({64.0f, 110.0f}, {46.0f, 10.0f}, 3.0f)});
+  canvas.Paint(Grow(Union({head, chest}), kOutline), kInk);
+  canvas.Paint(chest, kWhite);
+  canvas.Paint(head, kWhite);
+}
+
+void DrawFinger(Canvas& canvas) {
+  // The tip's edge is at y = 10 on the picture's centre line: the touching point.
+  const Sdf index = Segment({64.0f, 20.0f}, {64.0f, 90.0f}, 10.0f);
+  const Sdf middle = Segment({82.0f, 60.0f}, {82.0f, 86.0f}, 8.5f);
+  const Sdf ring = Segment({98.5f, 66.0f}, {98.5f, 88.0f}, 8.0f);
+  const Sdf little = Segment({113.0f, 74.0f}, {113.0f, 92.0f}, 7.0f);
+  const Sdf palm = RoundedBox({82.0f, 98.0f}, {36.0f, 22.0f}, 16.0f);
+  const Sdf thumb = Segment({54.0f, 106.0f}, {36.0f, 84.0f}, 8.5f);
+  canvas.Paint(Grow(Union({index, middle, ring, little, palm, thumb}), kOutline), kInk);
+  for (const Sdf* part : {&little, &ring, &middle, &palm, &thumb, &index}) PaintLined(canvas, *part, kWhite);
+}
+
+void DrawTouch(Canvas& canvas) {
+  constexpr float kOuter = 64.0f - kMargin - 3.0f;
+  constexpr float kHalfWidth = 4.0f;
+  const Sdf ring = Shell(Disc(kIconCentre, kOuter - kHalfWidth), kHalfWidth);
+  canvas.Paint(Disc(kIconCentre, kOuter - kHalfWidth), {1.0f, 1.0f, 1.0f, 0.5f});
+  canvas.Paint(Grow(ring, 3.0f), {kInk.r, kInk.g, kInk.b, 0.6f});
+  canvas.Paint(ring, kWhite);
+}
+
+void DrawCrown(Canvas& canvas) {
+  constexpr glm::vec4 kGold{1.0f, 0.80f, 0.18f, 1.0f};
+  constexpr glm::vec4 kBand{0.91f, 0.60f, 0.10f, 1.0f};
+  constexpr glm::vec4 kRuby{0.86f, 0.12f, 0.20f, 1.0f};
+  constexpr glm::vec4 kSapphire{0.20f, 0.50f, 0.95f, 1.0f};
+  const Sdf points = Grow(Polygon({{16.0f, 48.0f},
+                                   {40.0f, 74.0f},
+                                   {64.0f, 36.0f},
+                                   {88.0f, 74.0f},
+                                   {112.0f, 48.0f},
+                                   {104.0f, 108.0f},
+                                   {24.0f, 108.0f}}),
+                          3.0f);
+  const Sdf balls = Union({Disc({16.0f, 46.0f}, 7.0f), Disc({64.0f, 32.0f}, 7.0f), Disc({112.0f, 46.0f}, 7.0f)});
+  const Sdf band = RoundedBox({64.0f, 100.0f}, {41.0f, 9.0f}, 3.0f);
+  canvas.Paint(Grow(Union({points, balls}), kOutline), kInk);
+  canvas.Paint(points, kGold);
+  PaintLined(canvas, balls, kGold);
+  PaintLined(canvas, band, kBand);
+  PaintLined(canvas, Disc({64.0f, 100.0f}, 5.5f), kRuby, 1.5f);
+  for (const float x : {40.0f, 88.0f}) PaintLined(canvas, Disc({x, 100.0f}, 4.0f), kSapphire, 1.5f);
+}
+
+struct Picture {
+  std::string_view name;
+  int width = 128;
+  int height = 128;
+  glm::vec4 border{0.0f};  // texels: left, bottom, right, top
+  void (*draw)(Canvas&) = nullptr;
+};
+
+const std::array<Picture, kUiArtNames.size()> kPictures{{
+    {kArtCircle, 128, 128, glm::vec4(0.0f), DrawCircle},
+    {kArtRing, 128, 128, glm::vec4(0.0f), DrawRing},
+    {kArtRounded, 64, 64, glm::vec4(24.0f), DrawRounded},
+    // Round caps that keep their shape when stretched sideways; scaled up or down as a whole.
+    {kArtPill, 128, 64, {32.0f, 0.0f, 32.0f, 0.0f}, DrawPill},
+    {kArtSoft, 128, 128, glm::vec4(0.0f), DrawSoft},
+    {kArtChick, 128, 128, glm::vec4(0.0f), DrawChick},
+    {kArtBull, 128, 128, glm::vec4(0.0f), DrawBull},
+    {kArtPlayer, 128, 128, glm::vec4(0.0f), DrawPlayer},
+    {kArtFinger, 128, 128, glm::vec4(0.0f), DrawFinger},
+    {kArtTouch, 128, 128, glm::vec4(0.0f), DrawTouch},
+    {kArtCrown, 128, 128, glm::vec4(0.0f), DrawCrown},
+    {kArtChickOutline, 128, 128, glm::vec4(0.0f), DrawChickOutline},
+}};
+
+const Picture* FindPicture(std::string_view name) {
+  const auto found = std::find_if(kPictures.begin(), kPictures.end(), [name](const Picture& p) { return p.name == name; });
+  return found != kPictures.end() ? &*found : nullptr;
+}
+
+// True the first time `name` is seen in the process.
+bool FirstWarningFor(std::string_view name) {
+  static std::mutex mutex;
+  static std::set<std::string, std::less<>> warned;
+  const std::lock_guard lock(mutex);
+  if (warned.find(name) != warned.end()) return false;
+  warned.emplace(name);
+  return true;
+}
+
+}  // namespace
+
+void RegisterUiArt(RenderSystem& render) {
+  for (const Picture& picture : kPictures) {
+    if (render.FindTexture(picture.name) != nullptr) continue;
+    Canvas canvas(picture.width, picture.height);
+    picture.draw(canvas);
+    if (render.AddTexture(std::string(picture.name), canvas.ToTexture()) == nullptr) {
+      Log::Error("UiArt: the render system did not keep '{}'", picture.name);
+    }
+  }
+}
+
+Sprite UiSprite(RenderSystem* render, std::string_view name) {
+  const Texture* texture = render != nullptr ? render->FindTexture(name) : nullptr;
+  if (texture == nullptr) {
+    if (FirstWarningFor(name)) {
+      if (render == nullptr) {
+        Log::Warning("UiArt: no render system for the picture '{}'; drawing a plain rectangle", name);
+      } else if (FindPicture(name) != nullptr) {
+        Log::Warning("UiArt: '{}' is not made yet (RegisterUiArt first); drawing a plain rectangle", name);
+      } else {
+        Log::Warning("UiArt: no picture called '{}'; drawing a plain rectangle", name);
+      }
+    }
+    return {};
+  }
+  Sprite sprite;
+  sprite.texture = texture;
+  if (const Picture* picture = FindPicture(name)) sprite.border = picture->border;
+  return sprite;
+}
+
+}  // namespace tumble

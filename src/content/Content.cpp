@@ -4,12 +4,15 @@
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/GamePlayScene.h"
 #include "content/chicks/ChickTemplate.h"
+#include "content/ui/UiArt.h"
 
 #include "engine/Engine.h"
+#include "render/RenderSystem.h"
 
 namespace tumble {
 
 void RegisterContent(Engine& engine) {
+  if (RenderSystem* render = RenderSystem::Of(engine)) RegisterUiArt(*render);
   RegisterHumanoidTemplate(engine.GetResources());
   RegisterChickTemplate(engine.GetResources());
   RegisterChickMatchTemplates(engine.GetResources());

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -367,6 +368,30 @@ Sprite UiSprite(RenderSystem* render, std::string_view name) {
   Sprite sprite;
   sprite.texture = texture;
   if (const Picture* picture = FindPicture(name)) sprite.border = picture->border;
+  return sprite;
+}
+
+Sprite UiTintedSprite(RenderSystem* render, std::string_view name, const glm::vec4& colour) {
+  Sprite sprite = UiSprite(render, name);
+  if (sprite.Empty()) return sprite;
+  const auto channel = [](float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+  };
+  const std::uint8_t tint[4] = {channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a)};
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "@%02X%02X%02X%02X", tint[0], tint[1], tint[2], tint[3]);
+  const std::string tintedName = std::string(name) + suffix;
+  if (const Texture* made = render->FindTexture(tintedName)) {
+    sprite.texture = made;
+    return sprite;
+  }
+  const Texture& source = *sprite.texture;
+  std::vector<std::uint8_t> pixels(source.Pixels().begin(), source.Pixels().end());
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<std::uint8_t>((pixels[i] * tint[i % 4] + 127) / 255);
+  }
+  sprite.texture = render->AddTexture(
+      tintedName, std::make_unique<Texture>(source.Width(), source.Height(), Texture::Format::Rgba8, std::move(pixels)));
   return sprite;
 }
 

@@ -39,4 +39,9 @@ void RegisterUiArt(RenderSystem& render);
 /// texture. Allocates nothing once a name has been warned about.
 Sprite UiSprite(RenderSystem* render, std::string_view name);
 
+/// UiSprite of a copy of `name` with every texel multiplied by `colour` (RGBA 0..1), made once per colour
+/// and kept in `render`: for widgets whose own colour is set by the code (a fade from white) and that
+/// must still show a colour. Empty as UiSprite is.
+Sprite UiTintedSprite(RenderSystem* render, std::string_view name, const glm::vec4& colour);
+
 }  // namespace tumble

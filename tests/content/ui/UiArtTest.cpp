@@ -261,6 +261,20 @@ TEST_F(UiArtTest, RegisteringAgainKeepsEveryTexture) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(UiArtTest, TintedCopiesMultiplyEveryTexelAndAreMadeOncePerColour) {
+  const glm::vec4 orange{1.0f, 0.5f, 0.0f, 1.0f};
+  const Sprite tinted = UiTintedSprite(&render, kArtCircle, orange);
+  ASSERT_FALSE(tinted.Empty());
+  EXPECT_NE(tinted.texture, render.FindTexture(kArtCircle));
+  EXPECT_EQ(At(*tinted.texture, {64, 64}), (Rgba{255, 128, 0, 255}));
+  EXPECT_EQ(Alpha(*tinted.texture, {0, 0}), 0);  // clear stays clear
+  EXPECT_EQ(At(Get(kArtCircle), {64, 64}), kWhite) << "the original is untouched";
+  EXPECT_EQ(UiTintedSprite(&render, kArtCircle, orange).texture, tinted.texture);
+  EXPECT_NE(UiTintedSprite(&render, kArtCircle, {0.0f, 0.0f, 1.0f, 1.0f}).texture, tinted.texture);
+  // The border of a sliced shape comes along.
+  EXPECT_EQ(UiTintedSprite(&render, kArtRounded, orange).border, UiSprite(&render, kArtRounded).border);
+}
+
 TEST(UiArt, ANameAlreadyTakenIsLeftAlone) {
   Engine engine;
   RenderSystem render(engine, std::make_unique<NullRenderBackend>());

@@ -2,6 +2,7 @@
 
 #include "content/characters/HumanoidTemplate.h"
 #include "content/chickmatch/ChickMatchTemplates.h"
+#include "content/chickmatch/GamePlayInterface.h"
 #include "content/chickmatch/GamePlayScene.h"
 #include "content/chicks/ChickTemplate.h"
 #include "content/ui/UiArt.h"
@@ -16,6 +17,7 @@ void RegisterContent(Engine& engine) {
   RegisterHumanoidTemplate(engine.GetResources());
   RegisterChickTemplate(engine.GetResources());
   RegisterChickMatchTemplates(engine.GetResources());
+  RegisterGamePlayInterfaceTemplates(engine.GetResources());
   RegisterGamePlayScene(engine);
 }
 

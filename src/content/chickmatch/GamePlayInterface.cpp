@@ -1,16 +1,35 @@
 #include "content/chickmatch/GamePlayInterface.h"
 
+#include "content/chickmatch/PopUpEffect.h"
 #include "content/chickmatch/StartPage.h"
 #include "content/ui/InterfaceKit.h"
+#include "content/ui/UiArt.h"
 #include "game/characters/VirtualJoystickController.h"
 #include "game/characters/VirtualJoystickDisplay.h"
 #include "game/match/LevelManager.h"
+#include "game/ui/CountDownDisplay.h"
+#include "game/ui/CountDownDisplayWithImages.h"
+#include "game/fx/SelfDestroyAfterNSecs.h"
+#include "game/ui/BullActionView.h"
+#include "game/ui/GuageView.h"
+#include "game/ui/POI.h"
+#include "game/ui/POITracker.h"
+#include "game/ui/ResultView.h"
+#include "game/ui/ScorePart.h"
+#include "game/ui/ScoreView.h"
+#include "game/ui/UIManager.h"
 
 #include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
 #include "engine/Scene.h"
 #include "render/RenderSystem.h"
 #include "widgets/Button.h"
 #include "widgets/Canvas.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace tumble {
 
@@ -24,7 +43,14 @@ using kit::Rect;
 struct Builder {
   Scene& scene;
   SceneObject& canvas;
+  RenderSystem* render = nullptr;  // the art's owner; none headless in tests: plain rectangles then
+
+  Sprite Art(std::string_view name) const { return UiSprite(render, name); }
 };
+
+// Where the thumb rests before the first touch, as the joystick has it: the middle of the screen's width,
+// 30 % up its height, in canvas units of the reference layout.
+constexpr glm::vec2 kThumbRest{0.0f, 0.3f * Canvas::kDefaultReferenceResolution.y};
 
 void BuildStartPage(Builder& b, LevelManager& manager) {
   RectTransform& page = Rect(b.scene, b.canvas, "StartPage", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -34,7 +60,9 @@ void BuildStartPage(Builder& b, LevelManager& manager) {
   Label(b.scene, root, "Tagline", Anchor::Top, {0.0f, -280.0f}, {1100.0f, 50.0f},
         "Eat 3 chicks to become the bull, then smash everyone!", 34.0f, palette::kWhite);
 
-  Image& face = Picture(b.scene, root, "PlayButton", Anchor::Centre, {0.0f, -90.0f}, {340.0f, 110.0f}, {}, palette::kSun);
+  Image& face = Picture(b.scene, root, "PlayButton", Anchor::Centre, {0.0f, -90.0f}, {340.0f, 110.0f},
+                        b.Art(kArtPill), palette::kSun);
+  face.borderScale = 110.0f / 64.0f;  // the pill's round ends as tall as the button
   TextLabel& word = Label(b.scene, face.Object(), "Label", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "PLAY", 60.0f,
                           palette::kInk);
   word.effect = TextEffect::None;
@@ -50,14 +78,21 @@ void BuildStartPage(Builder& b, LevelManager& manager) {
   start.PlayButton = &play;
 }
 
+// A joystick as the player sees it: a ring for the base and a disc for the knob.
+Image& JoystickPicture(Builder& b, SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position) {
+  Image& base = Picture(b.scene, parent, std::move(name), anchor, position, {200.0f, 200.0f}, b.Art(kArtRing),
+                        {1.0f, 1.0f, 1.0f, 0.6f});
+  Picture(b.scene, base.Object(), "Knob", Anchor::Centre, {0.0f, 0.0f}, {90.0f, 90.0f}, b.Art(kArtCircle),
+          {1.0f, 1.0f, 1.0f, 0.85f});
+  return base;
+}
+
 VirtualJoystickDisplay& BuildJoystickDisplay(Builder& b) {
   // The display places its base from the canvas's bottom-left corner, with the picture's middle under the
   // finger.
-  Image& base = Picture(b.scene, b.canvas, "Joystick", Anchor::BottomLeft, {0.0f, 0.0f}, {220.0f, 220.0f}, {},
-                        {1.0f, 1.0f, 1.0f, 0.25f});
+  Image& base = JoystickPicture(b, b.canvas, "Joystick", Anchor::BottomLeft, {0.0f, 0.0f});
   base.Object().GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-  Image& knob = Picture(b.scene, base.Object(), "Knob", Anchor::Centre, {0.0f, 0.0f}, {96.0f, 96.0f}, {},
-                        {1.0f, 1.0f, 1.0f, 0.8f});
+  Image& knob = *base.Object().FindChild("Knob")->GetComponent<Image>();
   TextLabel& hint = Label(b.scene, base.Object(), "DragToMove", Anchor::Centre, {0.0f, 150.0f}, {500.0f, 44.0f},
                           "Drag to move", 32.0f, palette::kWhite);
   auto& display = base.Object().AddComponent<VirtualJoystickDisplay>();
@@ -66,17 +101,257 @@ VirtualJoystickDisplay& BuildJoystickDisplay(Builder& b) {
   return display;
 }
 
+// The start countdown: 3, 2, 1 in coloured discs, and a finger that shows how to drag the joystick.
+CountDownDisplayWithImages& BuildStartCountdown(Builder& b) {
+  RectTransform& area = Rect(b.scene, b.canvas, "InitialCountDown", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  SceneObject& root = area.Object();
+
+  // The joystick area the finger drags, where the thumb rests.
+  Image& control = JoystickPicture(b, root, "HintJoystick", Anchor::Bottom, kThumbRest);
+  control.Object().GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+  Image& touched = Picture(b.scene, control.Object(), "Touched", Anchor::Centre, {0.0f, 0.0f}, {130.0f, 130.0f},
+                           b.Art(kArtTouch), {1.0f, 1.0f, 1.0f, 0.0f});
+  RectTransform& fingerBox = Rect(b.scene, control.Object(), "Finger", Anchor::Centre, {0.0f, 0.0f}, {0.0f, 0.0f});
+  // The fingertip (the picture's top centre) on the box's centre, the hand below it.
+  Image& finger = Picture(b.scene, fingerBox.Object(), "Hand", Anchor::Centre, {0.0f, 0.0f}, {120.0f, 120.0f},
+                          b.Art(kArtFinger), {1.0f, 1.0f, 1.0f, 0.0f});
+  finger.Object().GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
+
+  struct Step {
+    const char* name;
+    const char* numeral;
+    glm::vec4 colour;
+  };
+  const Step steps[] = {
+      {"3", "3", {0.93f, 0.36f, 0.22f, 1.0f}},
+      {"2", "2", palette::kSun},
+      {"1", "1", palette::kGood},
+  };
+  Graphic* parts[3][2] = {};
+  for (int i = 0; i < 3; ++i) {
+    const Step& step = steps[i];
+    // The display fades these from white, so the disc's colour is in its picture.
+    Image& disc = Picture(b.scene, root, std::string("BG") + step.name, Anchor::Centre, {0.0f, 60.0f},
+                          {260.0f, 260.0f}, UiTintedSprite(b.render, kArtCircle, step.colour), palette::kWhite);
+    TextLabel& numeral = Label(b.scene, disc.Object(), std::string("N") + step.name, Anchor::Stretch, {0.0f, 0.0f},
+                               {0.0f, 0.0f}, step.numeral, 190.0f, palette::kWhite);
+    numeral.effectColour = palette::kInk;
+    parts[i][0] = &disc;
+    parts[i][1] = &numeral;
+  }
+
+  auto& display = root.AddComponent<CountDownDisplayWithImages>();
+  display.BG3 = parts[0][0];
+  display.N3 = parts[0][1];
+  display.BG2 = parts[1][0];
+  display.N2 = parts[1][1];
+  display.BG1 = parts[2][0];
+  display.N1 = parts[2][1];
+  display.fingerImage = &finger;
+  display.touchedImage = &touched;
+  display.controlContainer = control.Object().GetComponent<RectTransform>();
+  display.fingerContainer = &fingerBox;
+  return display;
+}
+
+// The match clock: whole seconds on a dark pill at the top.
+CountDownDisplay& BuildClock(Builder& b) {
+  Image& pill = Picture(b.scene, b.canvas, "GameCountDown", Anchor::Top, {0.0f, -14.0f}, {160.0f, 68.0f},
+                        b.Art(kArtPill), palette::kPanel);
+  pill.borderScale = 68.0f / 64.0f;
+  TextLabel& digits = Label(b.scene, pill.Object(), "Time", Anchor::Stretch, {0.0f, 0.0f}, {-24.0f, 0.0f}, "90", 50.0f,
+                            palette::kWhite);
+  auto& clock = pill.Object().AddComponent<CountDownDisplay>();
+  clock.timerField = &digits;
+  return clock;
+}
+
+// One leaderboard row: the background carries the highlight, the marker sits on its left end.
+ScorePart& BuildScoreRow(Builder& b, SceneObject& parent, std::string name, glm::vec2 position, float width) {
+  constexpr float kHeight = 42.0f;
+  Image& background = Picture(b.scene, parent, std::move(name), Anchor::Top, position, {width, kHeight},
+                              b.Art(kArtRounded), {0.0f, 0.0f, 0.0f, 0.6f});
+  background.borderScale = 0.5f;
+  SceneObject& row = background.Object();
+  Image& marker = Picture(b.scene, row, "Me", Anchor::Left, {4.0f, 0.0f}, {8.0f, kHeight - 12.0f}, b.Art(kArtRounded),
+                          palette::kSun);
+  marker.borderScale = 0.15f;
+  TextLabel& rank = Label(b.scene, row, "Rank", Anchor::Left, {18.0f, 0.0f}, {40.0f, kHeight}, "1", 26.0f,
+                          palette::kWhite, TextAlign::Left);
+  TextLabel& who = Label(b.scene, row, "Name", Anchor::Left, {58.0f, 0.0f}, {width - 140.0f, kHeight}, "", 26.0f,
+                         palette::kWhite, TextAlign::Left);
+  TextLabel& points = Label(b.scene, row, "Score", Anchor::Right, {-14.0f, 0.0f}, {70.0f, kHeight}, "00", 28.0f,
+                            palette::kSun, TextAlign::Right);
+  auto& part = row.AddComponent<ScorePart>();
+  part.BGImage = &background;
+  part.Rank = &rank;
+  part.NameDisplay = &who;
+  part.Score = &points;
+  part.MeImage = &marker;
+  return part;
+}
+
+// The live smash ranking in the top-left corner: the leaders, and the player's own row under them.
+ScoreView& BuildLeaderboard(Builder& b) {
+  constexpr float kWidth = 300.0f;
+  RectTransform& area = Rect(b.scene, b.canvas, "Leaderboard", Anchor::TopLeft, {16.0f, -16.0f}, {kWidth, 190.0f});
+  auto& view = area.Object().AddComponent<ScoreView>();
+  for (int i = 0; i < 4; ++i) {
+    // The player's own row stands a little apart from the leaders.
+    const float y = -46.0f * static_cast<float>(i) - (i == 3 ? 6.0f : 0.0f);
+    view.Scores.emplace_back(BuildScoreRow(b, area.Object(), "Row" + std::to_string(i + 1), {0.0f, y}, kWidth));
+  }
+  return view;
+}
+
+// The chick gauge in the top-right corner: a disc per chick held, and the bull when it is full.
+GuageView& BuildGauge(Builder& b) {
+  Image& panel = Picture(b.scene, b.canvas, "BullGauge", Anchor::TopRight, {-16.0f, -16.0f}, {290.0f, 92.0f},
+                         b.Art(kArtRounded), palette::kPanel);
+  SceneObject& root = panel.Object();
+  auto& gauge = root.AddComponent<GuageView>();
+  gauge.TurnedOnColor = palette::kSun;
+  for (int i = 0; i < 3; ++i) {
+    Image& cell = Picture(b.scene, root, "Cell" + std::to_string(i + 1), Anchor::Left, {12.0f + 70.0f * i, 0.0f},
+                          {64.0f, 64.0f}, b.Art(kArtCircle), palette::kWhite);
+    Picture(b.scene, cell.Object(), "Chick", Anchor::Centre, {0.0f, 0.0f}, {50.0f, 50.0f}, b.Art(kArtChick),
+            palette::kWhite);
+    gauge.BGs.emplace_back(cell);
+  }
+  Image& bull = Picture(b.scene, root, "BullIcon", Anchor::Right, {-8.0f, 0.0f}, {68.0f, 68.0f}, b.Art(kArtBull),
+                        palette::kWhite);
+  gauge.BullIcon = &bull;
+  Label(b.scene, root, "Caption", Anchor::Bottom, {-34.0f, -26.0f}, {220.0f, 24.0f}, "3 chicks = bull", 20.0f,
+        palette::kWhite);
+  return gauge;
+}
+
+// The ranking at the end, with the restart.
+ResultView& BuildResultPage(Builder& b) {
+  constexpr int kRows = 8;
+  constexpr float kRowWidth = 460.0f;
+  RectTransform& page = Rect(b.scene, b.canvas, "Result", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  SceneObject& root = page.Object();
+  Picture(b.scene, root, "Backdrop", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {0.0f, 0.0f, 0.0f, 0.45f});
+  Image& panel = Picture(b.scene, root, "Panel", Anchor::Centre, {0.0f, 0.0f}, {520.0f, 660.0f}, b.Art(kArtRounded),
+                         {0.06f, 0.07f, 0.12f, 0.85f});
+  Label(b.scene, panel.Object(), "Title", Anchor::Top, {0.0f, -18.0f}, {480.0f, 70.0f}, "RESULTS", 60.0f,
+        palette::kSun);
+  auto& view = root.AddComponent<ResultView>();
+  for (int i = 0; i < kRows; ++i) {
+    view.Scores.emplace_back(BuildScoreRow(b, panel.Object(), "Row" + std::to_string(i + 1),
+                                           {0.0f, -100.0f - 50.0f * static_cast<float>(i)}, kRowWidth));
+  }
+  Image& face = Picture(b.scene, panel.Object(), "Again", Anchor::Bottom, {0.0f, 24.0f}, {300.0f, 84.0f},
+                        b.Art(kArtPill), palette::kSun);
+  face.borderScale = 84.0f / 64.0f;
+  TextLabel& word = Label(b.scene, face.Object(), "Label", Anchor::Stretch, {0.0f, 0.0f}, {-30.0f, 0.0f},
+                          "PLAY AGAIN", 40.0f, palette::kInk);
+  word.effect = TextEffect::None;
+  auto& again = face.Object().AddComponent<Button>();
+  again.targetGraphic = &face;
+  again.clickOnSubmit = true;
+  again.Clicked.Subscribe<&ResultView::RestartGame>(view);
+  return view;
+}
+
+// A name tag over a character while it is on the screen, an icon at the edge while it is not. The tag's
+// object sits on the character's feet; the tag floats above its head.
+Template MakeNameTagTemplate() {
+  Template tag;
+  tag.name = "NameTag";
+  tag.build = [](SceneObject& root) {
+    Scene& scene = root.GetScene();
+    Builder b{.scene = scene, .canvas = root, .render = RenderSystem::Of(scene.GetEngine())};
+    auto& rect = root.AddComponent<RectTransform>();
+    kit::Place(rect, Anchor::BottomLeft, {0.0f, 0.0f}, {0.0f, 0.0f});
+    rect.pivot = {0.5f, 0.5f};
+    Image& nameBG = Picture(b.scene, root, "NameBG", Anchor::Centre, {0.0f, 92.0f}, {124.0f, 34.0f}, b.Art(kArtPill),
+                            {1.0f, 1.0f, 1.0f, 0.88f});
+    nameBG.borderScale = 34.0f / 64.0f;
+    TextLabel& name = Label(b.scene, nameBG.Object(), "Name", Anchor::Stretch, {0.0f, 0.0f}, {-16.0f, 0.0f}, "", 24.0f,
+                            palette::kWhite);
+    name.effect = TextEffect::None;  // the colour tags on a light tag read on their own
+    Image& iconBG = Picture(b.scene, root, "IconBG", Anchor::Centre, {0.0f, 0.0f}, {64.0f, 64.0f}, b.Art(kArtCircle),
+                            {0.06f, 0.07f, 0.12f, 0.75f});
+    Image& icon = Picture(b.scene, iconBG.Object(), "Icon", Anchor::Centre, {0.0f, 0.0f}, {48.0f, 48.0f}, {},
+                          palette::kWhite);
+    auto& poi = root.AddComponent<POI>();
+    poi.rectTransform = &rect;
+    poi.nameField = &name;
+    poi.nameBG = &nameBG;
+    poi.iconBG = &iconBG;
+    poi.icon = &icon;
+    poi.bullIcon = b.Art(kArtBull);
+    poi.playerIcon = b.Art(kArtPlayer);
+  };
+  return tag;
+}
+
+// A word that bursts out in the middle of the screen and fades.
+Template MakePopUpTemplate(std::string name, std::string word, glm::vec4 colour, float seconds) {
+  Template popUp;
+  popUp.name = name;
+  popUp.build = [word = std::move(word), colour, seconds](SceneObject& root) {
+    Scene& scene = root.GetScene();
+    Builder b{.scene = scene, .canvas = root, .render = RenderSystem::Of(scene.GetEngine())};
+    auto& rect = root.AddComponent<RectTransform>();
+    kit::Place(rect, Anchor::Centre, {0.0f, 150.0f}, {560.0f, 180.0f});
+    Picture(b.scene, root, "Glow", Anchor::Centre, {0.0f, 0.0f}, {520.0f, 240.0f}, b.Art(kArtSoft),
+            {colour.r, colour.g, colour.b, 0.45f});
+    TextLabel& text = Label(b.scene, root, "Word", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, word, 110.0f, colour);
+    text.effectSize = 6.0f;
+    root.AddComponent<PopUpEffect>().holdSeconds = seconds - 0.4f;
+    root.AddComponent<SelfDestroyAfterNSecs>().NSecs = seconds;
+  };
+  return popUp;
+}
+
 }  // namespace
+
+void RegisterGamePlayInterfaceTemplates(Resources& resources) {
+  resources.Register(std::string(kNameTagTemplatePath), MakeNameTagTemplate());
+  resources.Register(std::string(kBullHitPlayerTemplatePath),
+                     MakePopUpTemplate("BullHitPlayer", "SMASH!", palette::kSun, 1.2f));
+  resources.Register(std::string(kPlayerHitByBullTemplatePath),
+                     MakePopUpTemplate("PlayerHitByBull", "OUCH!", {1.0f, 0.32f, 0.28f, 1.0f}, 1.2f));
+}
 
 void BuildGamePlayInterface(Scene& scene, LevelManager& manager, VirtualJoystickController& joystick) {
   SceneObject& canvasObject = scene.CreateObject("Interface");
   canvasObject.AddComponent<Canvas>();
   canvasObject.AddComponent<RectTransform>();
-  Builder builder{.scene = scene, .canvas = canvasObject};
+  Builder builder{.scene = scene, .canvas = canvasObject, .render = RenderSystem::Of(scene.GetEngine())};
 
+  const Resources& resources = scene.GetEngine().GetResources();
+
+  // Drawn in this order: the name tags under everything else.
+  RectTransform& tags = Rect(scene, canvasObject, "POIs", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  auto& tracker = tags.Object().AddComponent<POITracker>();
+  tracker.POIPrefab = resources.Load(kNameTagTemplatePath);
+  ScoreView& leaderboard = BuildLeaderboard(builder);
+  GuageView& gauge = BuildGauge(builder);
+  CountDownDisplay& clock = BuildClock(builder);
   VirtualJoystickDisplay& display = BuildJoystickDisplay(builder);
   display.AttachController(&joystick);
+  CountDownDisplayWithImages& countdown = BuildStartCountdown(builder);
+  RectTransform& popUps = Rect(scene, canvasObject, "BullAction", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  auto& bullAction = popUps.Object().AddComponent<BullActionView>();
+  bullAction.bullHitPlayerEffectPrefab = resources.Load(kBullHitPlayerTemplatePath);
+  bullAction.playerHitByBullEffectPrefab = resources.Load(kPlayerHitByBullTemplatePath);
+  ResultView& result = BuildResultPage(builder);
   BuildStartPage(builder, manager);
+
+  auto& ui = scene.CreateObject("UIManager").AddComponent<UIManager>();
+  ui.levelManager = &manager;
+  ui.JoystickDisplay = &display;
+  ui.InitialCountDownDisplay = &countdown;
+  ui.GameCountDownDisplay = &clock;
+  ui.SummaryView = &result;
+  ui.POIsTrackingView = &tracker;
+  ui.LeaderboardView = &leaderboard;
+  ui.BullGuageView = &gauge;
+  ui.BullActionEffectView = &bullAction;
 }
 
 }  // namespace tumble

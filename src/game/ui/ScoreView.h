@@ -1,0 +1,47 @@
+#pragma once
+
+#include "game/match/LevelManager.h"
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace tumble {
+
+class CharacterThirdPerson;
+class ScorePart;
+
+/// The live leaderboard of smash points: the leaders in the first `TopRanksCount` rows, then the human
+/// player's own row (with its true rank) when the player is not among them. Ranks are positions: equal
+/// points keep the table's order, which is the roster's (the human player first), and never share a rank.
+class ScoreView : public Component {
+public:
+  /// The rows, top to bottom; four show the human player outside the top three. Rows beyond the entries
+  /// shown are hidden.
+  std::vector<Ref<ScorePart>> Scores;
+
+  /// Listens to `levelManager`'s smash counter changes (leaving a manager tracked before) and shows its
+  /// current table at once.
+  void StartTracking(LevelManager& levelManager);
+  /// Stops listening; the rows keep what they show. Nothing happens for a manager not tracked.
+  void StopTracking(LevelManager& levelManager);
+
+protected:
+  /// Hides every row until the first table is shown.
+  void OnCreation() override;
+  void OnDestroy() override;
+
+private:
+  void OnSmashCounterChanged(const LevelManager::CharacterCounters& table);
+  void Unsubscribe();
+
+  static constexpr std::int32_t TopRanksCount = 3;
+  Ref<LevelManager> tracked;
+  // The table sorted by points, kept so that a new ranking reuses its room.
+  std::vector<std::pair<CharacterThirdPerson*, std::int32_t>> ranking;
+};
+
+}  // namespace tumble

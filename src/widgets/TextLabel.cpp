@@ -87,6 +87,7 @@ void TextLabel::Paint(PaintContext& context, const ScreenRect& pixels, glm::vec2
   style.effect = effect;
   style.effectColour = effectColour;
   style.effectColour.a *= colour.a;
+  style.effectSize = effectSize * scale.y;
   RunReader reader(text, richText, opaque);
   std::span<const TextRun> runs;
   while (reader.Next(runs)) {

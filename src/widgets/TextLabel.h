@@ -27,6 +27,8 @@ public:
   /// Outline or shadow, in `effectColour`; its size scales with the text.
   TextEffect effect = TextEffect::None;
   glm::vec4 effectColour{0.0f, 0.0f, 0.0f, 0.85f};
+  /// Interface units the outline or shadow reaches; 0 picks a sixteenth of the drawn size.
+  float effectSize = 0.0f;
   /// Another font than the interface font; must outlive the label.
   const Font* font = nullptr;
 

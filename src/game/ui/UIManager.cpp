@@ -1,0 +1,112 @@
+#include "game/ui/UIManager.h"
+
+#include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/VirtualJoystickController.h"
+#include "game/characters/VirtualJoystickDisplay.h"
+#include "game/match/LevelManager.h"
+#include "game/ui/BullActionView.h"
+#include "game/ui/CountDownDisplay.h"
+#include "game/ui/GuageView.h"
+#include "game/ui/POITracker.h"
+#include "game/ui/ResultView.h"
+#include "game/ui/ScoreView.h"
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+
+namespace tumble {
+
+namespace {
+
+template <class T>
+void Show(const Ref<T>& panel, bool shown) {
+  if (T* component = panel.Get()) component->Object().SetActive(shown);
+}
+
+}  // namespace
+
+void UIManager::OnCreation() {
+  Show(InitialCountDownDisplay, false);
+  Show(GameCountDownDisplay, false);
+  Show(JoystickDisplay, false);
+  Show(SummaryView, false);
+}
+
+void UIManager::OnFirstActivation() {
+  const char* missing = !levelManager             ? "levelManager"
+                        : !JoystickDisplay         ? "JoystickDisplay"
+                        : !InitialCountDownDisplay ? "InitialCountDownDisplay"
+                        : !GameCountDownDisplay    ? "GameCountDownDisplay"
+                        : !SummaryView             ? "SummaryView"
+                        : !POIsTrackingView        ? "POIsTrackingView"
+                        : !LeaderboardView         ? "LeaderboardView"
+                        : !BullGuageView           ? "BullGuageView"
+                        : !BullActionEffectView    ? "BullActionEffectView"
+                                                   : nullptr;
+  if (missing != nullptr) {
+    Log::Error("Interface manager '{}' has no {}; it will not follow the match", Object().Name(), missing);
+    return;
+  }
+  levelManager->GameStateChanged.Subscribe<&UIManager::LevelManager_GameStateChanged>(*this);
+  subscribed = levelManager;
+}
+
+void UIManager::OnDestroy() {
+  if (LevelManager* manager = subscribed.Get()) {
+    manager->GameStateChanged.Unsubscribe<&UIManager::LevelManager_GameStateChanged>(*this);
+  }
+}
+
+void UIManager::LevelManager_GameStateChanged(GameState state) {
+  // The views go with the scene, as the manager does; one destroyed early is skipped.
+  LevelManager* manager = levelManager.Get();
+  if (manager == nullptr) return;
+  VirtualJoystickDisplay* joystickDisplay = JoystickDisplay.Get();
+  CountDownDisplay* initial = InitialCountDownDisplay.Get();
+  CountDownDisplay* clock = GameCountDownDisplay.Get();
+  ResultView* summary = SummaryView.Get();
+  POITracker* tags = POIsTrackingView.Get();
+  ScoreView* leaderboard = LeaderboardView.Get();
+  GuageView* gauge = BullGuageView.Get();
+  BullActionView* popUps = BullActionEffectView.Get();
+  switch (state) {
+    case GameState::Countdown:
+      Show(InitialCountDownDisplay, true);
+      Show(GameCountDownDisplay, false);
+      if (initial != nullptr) initial->SyncWithTimer(*manager);
+      Show(JoystickDisplay, false);
+      Show(SummaryView, false);
+      if (leaderboard != nullptr) leaderboard->StartTracking(*manager);
+      if (gauge != nullptr) gauge->LinkPlayer(*manager);
+      break;
+    case GameState::GamePlay: {
+      auto* joystick = dynamic_cast<VirtualJoystickController*>(manager->PlayerController.Get());
+      if (joystick != nullptr && joystickDisplay != nullptr) joystickDisplay->AttachController(joystick);
+      Show(JoystickDisplay, joystick != nullptr);
+      if (popUps != nullptr) popUps->StartBullActionEffect(*manager);
+      Show(InitialCountDownDisplay, false);
+      Show(GameCountDownDisplay, true);
+      if (clock != nullptr) clock->SyncWithTimer(*manager);
+      if (tags != nullptr) {
+        for (const auto& [character, control] : manager->AllCharactersAndControllers()) {
+          if (character && control) tags->StartTracking(*control, character->DisplayName);
+        }
+      }
+      break;
+    }
+    case GameState::End:
+      Show(InitialCountDownDisplay, false);
+      Show(GameCountDownDisplay, false);
+      Show(JoystickDisplay, false);
+      Show(SummaryView, true);
+      if (tags != nullptr) tags->StopTrackingAll();
+      if (leaderboard != nullptr) leaderboard->StopTracking(*manager);
+      if (gauge != nullptr) gauge->UnlinkPlayer(*manager);
+      if (popUps != nullptr) popUps->StopBullActionEffect(*manager);
+      if (summary != nullptr) summary->ShowsResult(*manager);
+      break;
+    case GameState::Idle: break;
+  }
+}
+
+}  // namespace tumble

@@ -35,9 +35,9 @@ public:
   /// The interface font.
   static constexpr std::string_view kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   /// Pixel sizes baked by default: small text and titles.
-  static constexpr std::array<float, 2> kDefaultBakedSizes{24.0f, 64.0f};
+  static constexpr std::array<float, 3> kDefaultBakedSizes{24.0f, 64.0f, 144.0f};
   /// Width and height of the atlas in pixels.
-  static constexpr int kAtlasSize = 1024;
+  static constexpr int kAtlasSize = 2048;
 
   /// Reads and bakes a font; nullptr, with an error in the log, when the file cannot be read or is not a
   /// font. Sizes that do not fit the atlas are logged and left out (at least one must fit).

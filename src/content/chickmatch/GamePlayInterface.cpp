@@ -48,9 +48,9 @@ struct Builder {
   Sprite Art(std::string_view name) const { return UiSprite(render, name); }
 };
 
-// Where the thumb rests before the first touch, as the joystick has it: the middle of the screen's width,
-// 30 % up its height, in canvas units of the reference layout.
-constexpr glm::vec2 kThumbRest{0.0f, 0.3f * Canvas::kDefaultReferenceResolution.y};
+// Where the finger hint presses before it drags 300 units up: below the thumb's resting place (30 % up
+// the screen), so that the drag ends short of the numerals at the top.
+constexpr glm::vec2 kHintStart{0.0f, 110.0f};
 
 void BuildStartPage(Builder& b, LevelManager& manager) {
   RectTransform& page = Rect(b.scene, b.canvas, "StartPage", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -106,17 +106,6 @@ CountDownDisplayWithImages& BuildStartCountdown(Builder& b) {
   RectTransform& area = Rect(b.scene, b.canvas, "InitialCountDown", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   SceneObject& root = area.Object();
 
-  // The joystick area the finger drags, where the thumb rests.
-  Image& control = JoystickPicture(b, root, "HintJoystick", Anchor::Bottom, kThumbRest);
-  control.Object().GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-  Image& touched = Picture(b.scene, control.Object(), "Touched", Anchor::Centre, {0.0f, 0.0f}, {130.0f, 130.0f},
-                           b.Art(kArtTouch), {1.0f, 1.0f, 1.0f, 0.0f});
-  RectTransform& fingerBox = Rect(b.scene, control.Object(), "Finger", Anchor::Centre, {0.0f, 0.0f}, {0.0f, 0.0f});
-  // The fingertip (the picture's top centre) on the box's centre, the hand below it.
-  Image& finger = Picture(b.scene, fingerBox.Object(), "Hand", Anchor::Centre, {0.0f, 0.0f}, {120.0f, 120.0f},
-                          b.Art(kArtFinger), {1.0f, 1.0f, 1.0f, 0.0f});
-  finger.Object().GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
-
   struct Step {
     const char* name;
     const char* numeral;
@@ -130,15 +119,28 @@ CountDownDisplayWithImages& BuildStartCountdown(Builder& b) {
   Graphic* parts[3][2] = {};
   for (int i = 0; i < 3; ++i) {
     const Step& step = steps[i];
-    // The display fades these from white, so the disc's colour is in its picture.
-    Image& disc = Picture(b.scene, root, std::string("BG") + step.name, Anchor::Centre, {0.0f, 60.0f},
-                          {260.0f, 260.0f}, UiTintedSprite(b.render, kArtCircle, step.colour), palette::kWhite);
+    // High up, where the clock will be, clear of most of the finger's drag. The display fades these from
+    // white, so the disc's colour is in its picture.
+    Image& disc = Picture(b.scene, root, std::string("BG") + step.name, Anchor::Top, {0.0f, -30.0f},
+                          {180.0f, 180.0f}, UiTintedSprite(b.render, kArtCircle, step.colour), palette::kWhite);
     TextLabel& numeral = Label(b.scene, disc.Object(), std::string("N") + step.name, Anchor::Stretch, {0.0f, 0.0f},
-                               {0.0f, 0.0f}, step.numeral, 190.0f, palette::kWhite);
+                               {0.0f, 0.0f}, step.numeral, 144.0f, palette::kWhite);
     numeral.effectColour = palette::kInk;
     parts[i][0] = &disc;
     parts[i][1] = &numeral;
   }
+
+  // The joystick area the finger drags, from where the thumb rests; over the numerals, which its drag
+  // reaches.
+  Image& control = JoystickPicture(b, root, "HintJoystick", Anchor::Bottom, kHintStart);
+  control.Object().GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+  Image& touched = Picture(b.scene, control.Object(), "Touched", Anchor::Centre, {0.0f, 0.0f}, {130.0f, 130.0f},
+                           b.Art(kArtTouch), {1.0f, 1.0f, 1.0f, 0.0f});
+  RectTransform& fingerBox = Rect(b.scene, control.Object(), "Finger", Anchor::Centre, {0.0f, 0.0f}, {0.0f, 0.0f});
+  // The fingertip (the picture's top centre) on the box's centre, the hand below it.
+  Image& finger = Picture(b.scene, fingerBox.Object(), "Hand", Anchor::Centre, {0.0f, 0.0f}, {120.0f, 120.0f},
+                          b.Art(kArtFinger), {1.0f, 1.0f, 1.0f, 0.0f});
+  finger.Object().GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
 
   auto& display = root.AddComponent<CountDownDisplayWithImages>();
   display.BG3 = parts[0][0];
@@ -214,8 +216,9 @@ GuageView& BuildGauge(Builder& b) {
   for (int i = 0; i < 3; ++i) {
     Image& cell = Picture(b.scene, root, "Cell" + std::to_string(i + 1), Anchor::Left, {12.0f + 70.0f * i, 0.0f},
                           {64.0f, 64.0f}, b.Art(kArtCircle), palette::kWhite);
-    Picture(b.scene, cell.Object(), "Chick", Anchor::Centre, {0.0f, 0.0f}, {50.0f, 50.0f}, b.Art(kArtChick),
-            palette::kWhite);
+    // A faint chick shape on every pip: white pips are the chicks still to eat, coloured ones those held.
+    Picture(b.scene, cell.Object(), "Chick", Anchor::Centre, {0.0f, 0.0f}, {50.0f, 50.0f}, b.Art(kArtChickOutline),
+            {palette::kInk.r, palette::kInk.g, palette::kInk.b, 0.3f});
     gauge.BGs.emplace_back(cell);
   }
   Image& bull = Picture(b.scene, root, "BullIcon", Anchor::Right, {-8.0f, 0.0f}, {68.0f, 68.0f}, b.Art(kArtBull),

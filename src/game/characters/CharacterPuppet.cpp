@@ -4,11 +4,20 @@
 
 #include "engine/Log.h"
 #include "physics/RigidBody.h"
+#include "puppet/Muscle.h"
+#include "puppet/Puppet.h"
 #include "puppet/PuppetBehaviour.h"
 
 namespace tumble {
 
 PuppetBehaviour* CharacterPuppet::puppet() const { return puppetBehaviour.Get(); }
+
+glm::vec3 CharacterPuppet::BodyPosition() const {
+  const PuppetBehaviour* behaviour = puppetBehaviour.Get();
+  const Puppet* body = behaviour != nullptr && !Standing() ? behaviour->Target() : nullptr;
+  if (body == nullptr || body->Muscles().empty()) return Object().Position();
+  return body->Muscles().front()->Object().Position();
+}
 
 bool CharacterPuppet::Standing() const {
   const PuppetBehaviour* behaviour = puppetBehaviour.Get();

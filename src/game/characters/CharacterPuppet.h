@@ -15,6 +15,9 @@ class CharacterPuppet : public CharacterThirdPerson {
 public:
   /// While the puppet is not in `Puppet`, zeroes the control source's move and drops the root motion.
   void Move(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) override;
+  /// While the puppet is off its feet the capsule waits where it fell and the ragdoll may be thrown far
+  /// away: then the root muscle's position, else the object's.
+  glm::vec3 BodyPosition() const override;
   /// The puppet behaviour found on first activation, or nullptr.
   PuppetBehaviour* puppet() const;
 

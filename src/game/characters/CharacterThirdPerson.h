@@ -48,6 +48,9 @@ public:
   bool IsPlayer = false;
   /// Name shown above the character and in rankings.
   std::string DisplayName;
+  /// Where the character is seen, world metres: its object's position here; a character whose body can
+  /// leave its capsule (a ragdoll) says where the body is.
+  virtual glm::vec3 BodyPosition() const { return Object().Position(); }
   /// m/s per unit of move length while an action runs; while non-zero, root motion does not drive the
   /// body. Set and cleared by the character's action.
   float ActionVelocity = 0.0f;

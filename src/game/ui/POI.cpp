@@ -62,7 +62,7 @@ void POI::OnFrameTick() {
   }
   if (driven == nullptr || camera == nullptr) return;
 
-  glm::vec3 point = camera->WorldToScreenPoint(driven->Object().Position());
+  glm::vec3 point = camera->WorldToScreenPoint(driven->BodyPosition());
   const glm::vec2 screen(GetInput().ScreenSize());
   bool offScreen = false;
   if (point.x < -buffer) {

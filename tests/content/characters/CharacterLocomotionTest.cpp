@@ -4,6 +4,8 @@
 
 #include "animation/AnimationClip.h"
 #include "engine/Math.h"
+#include "puppet/Muscle.h"
+#include "puppet/Puppet.h"
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -196,6 +198,7 @@ TEST_F(HumanoidCharacterTest, WhileThePuppetIsDownTheCharacterNeitherMovesNorTur
   control->state.lookPos = Body().Position() + glm::vec3(0.0f, 0.0f, 10.0f);
   Step(60);
   ASSERT_GT(RigidBodyOf().Velocity().z, 1.0f);
+  EXPECT_EQ(character->BodyPosition(), Body().Position()) << "standing, the body is the capsule";
   Behaviour().Unpin();
   control->state.lookPos = Body().Position() + glm::vec3(10.0f, 0.0f, 0.0f);
   Step(2);
@@ -210,6 +213,8 @@ TEST_F(HumanoidCharacterTest, WhileThePuppetIsDownTheCharacterNeitherMovesNorTur
     fastest = std::max(fastest, glm::length(glm::vec2(v.x, v.z)));
     EXPECT_TRUE(VectorsEqual(control->state.move, glm::vec3(0.0f))) << "frame " << frame;
     if (Behaviour().GetState() == PuppetBehaviour::State::Unpinned) {
+      // What is seen of it (name tags follow this) is the ragdoll, not the waiting capsule.
+      EXPECT_EQ(character->BodyPosition(), Behaviour().Target()->Muscles().front()->Object().Position());
       EXPECT_NEAR(Yaw(Body()), yaw, 0.01f) << "frame " << frame;
       EXPECT_LT(FlatDistanceFrom(fell), 0.05f) << "frame " << frame;
     }

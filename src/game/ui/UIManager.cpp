@@ -14,6 +14,8 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 
+#include <utility>
+
 namespace tumble {
 
 namespace {
@@ -33,22 +35,26 @@ void UIManager::OnCreation() {
 }
 
 void UIManager::OnFirstActivation() {
-  const char* missing = !levelManager             ? "levelManager"
-                        : !JoystickDisplay         ? "JoystickDisplay"
-                        : !InitialCountDownDisplay ? "InitialCountDownDisplay"
-                        : !GameCountDownDisplay    ? "GameCountDownDisplay"
-                        : !SummaryView             ? "SummaryView"
-                        : !POIsTrackingView        ? "POIsTrackingView"
-                        : !LeaderboardView         ? "LeaderboardView"
-                        : !BullGuageView           ? "BullGuageView"
-                        : !BullActionEffectView    ? "BullActionEffectView"
-                                                   : nullptr;
-  if (missing != nullptr) {
-    Log::Error("Interface manager '{}' has no {}; it will not follow the match", Object().Name(), missing);
+  LevelManager* manager = levelManager.Get();
+  if (manager == nullptr) {
+    Log::Error("Interface manager '{}' has no match to follow", Object().Name());
     return;
   }
-  levelManager->GameStateChanged.Subscribe<&UIManager::LevelManager_GameStateChanged>(*this);
-  subscribed = levelManager;
+  const std::pair<const char*, bool> views[] = {
+      {"JoystickDisplay", static_cast<bool>(JoystickDisplay)},
+      {"InitialCountDownDisplay", static_cast<bool>(InitialCountDownDisplay)},
+      {"GameCountDownDisplay", static_cast<bool>(GameCountDownDisplay)},
+      {"SummaryView", static_cast<bool>(SummaryView)},
+      {"POIsTrackingView", static_cast<bool>(POIsTrackingView)},
+      {"LeaderboardView", static_cast<bool>(LeaderboardView)},
+      {"BullGuageView", static_cast<bool>(BullGuageView)},
+      {"BullActionEffectView", static_cast<bool>(BullActionEffectView)},
+  };
+  for (const auto& [name, present] : views) {
+    if (!present) Log::Warning("Interface manager '{}' has no {}; the match goes on without it", Object().Name(), name);
+  }
+  manager->GameStateChanged.Subscribe<&UIManager::LevelManager_GameStateChanged>(*this);
+  subscribed = manager;
 }
 
 void UIManager::OnDestroy() {

@@ -18,8 +18,9 @@ class VirtualJoystickDisplay;
 
 /// The chick match's interface manager: on every match state it shows and hides the heads-up panels and
 /// tells each view to start or stop following the match. Showing a panel activates its object; hiding it
-/// deactivates it, which also stops the routines its components run. Every reference is required: one
-/// missing at the first activation is reported and the manager then follows nothing.
+/// deactivates it, which also stops the routines its components run. Every reference is meant to be set:
+/// at the first activation a missing view is reported and the manager follows the match with the others;
+/// without the match manager it follows nothing.
 class UIManager : public Component {
 public:
   Ref<LevelManager> levelManager;

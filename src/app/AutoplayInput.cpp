@@ -7,6 +7,7 @@
 #include "game/characters/VirtualJoystickController.h"
 #include "game/match/Constants.h"
 #include "game/match/LevelManager.h"
+#include "game/ui/ResultView.h"
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr double kDecisionSeconds = 0.25;
 constexpr double kFirstTapSeconds = 0.5;
+constexpr double kResultSeconds = 6.0;  // on the result page before playing again
 constexpr double kDashCooldownSeconds = 2.0;
 constexpr float kSearchRadius = 40.0f;
 constexpr float kDashReach = 2.0f;     // metres to a target at which the bot lifts the finger
@@ -52,10 +54,14 @@ bool AutoplayInput::FindControls() {
       start = page;
       holding = false;
       tapping = false;
-      return true;
+      resultSince = -1.0;
+    }
+    if (ResultView* view = root->GetComponentInChildren<ResultView>(true)) {
+      result = view;
+      again = view->Object().GetComponentInChildren<Button>(true);
     }
   }
-  return false;
+  return static_cast<bool>(start);
 }
 
 void AutoplayInput::Poll(Input& input, double seconds) {
@@ -64,6 +70,15 @@ void AutoplayInput::Poll(Input& input, double seconds) {
   if (page.Object().ActiveInHierarchy()) {
     const Button* play = page.PlayButton.Get();
     if (play != nullptr && (tapping || seconds >= kFirstTapSeconds)) Tap(input, *play);
+    return;
+  }
+
+  // The match is over: a look at the ranking, then another match.
+  if (const ResultView* view = result.Get(); view != nullptr && view->Object().ActiveInHierarchy()) {
+    if (resultSince < 0.0) resultSince = seconds;
+    if (const Button* button = again.Get(); button != nullptr && (tapping || seconds - resultSince >= kResultSeconds)) {
+      Tap(input, *button);
+    }
     return;
   }
 

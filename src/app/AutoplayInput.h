@@ -15,13 +15,15 @@ class Collider;
 class Engine;
 class Button;
 class LevelManager;
+class ResultView;
 class StartPage;
 
 /// A bot for the human's side of the chick match that plays through the real input path: it taps the start
 /// page's play button, then steers the joystick with pointer drags toward the nearest chick (the nearest standing
 /// character while it drives the bull), bends away from a nearby bull, and lifts the finger to dash when a
 /// target is close. It decides every quarter second from the scene as it stands, so a run replays exactly
-/// from its seed. On a scene without a start page it does nothing.
+/// from its seed. Six seconds after the result page shows, it taps its restart. On a scene without a start
+/// page it does nothing.
 class AutoplayInput : public InputBackend {
 public:
   explicit AutoplayInput(Engine& owner) : engine(owner) {}
@@ -37,6 +39,9 @@ private:
 
   Engine& engine;
   Ref<StartPage> start;
+  Ref<ResultView> result;
+  Ref<Button> again;          // the result page's restart
+  double resultSince = -1.0;  // when the result page showed; -1 before
   bool tapping = false;
   bool holding = false;
   double nextDecision = 0.0;

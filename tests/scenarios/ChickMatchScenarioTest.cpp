@@ -8,9 +8,13 @@
 
 #include "content/Content.h"
 #include "game/characters/CharacterThirdPerson.h"
+#include "game/match/LevelManager.h"
+#include "game/ui/ResultView.h"
+#include "game/ui/ScorePart.h"
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "widgets/TextLabel.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -100,6 +105,54 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ChickMatchSeeds, ::testing::Values(1u, 2u, 3u, 4
 
 TEST(ChickMatchScenario, TheSameSeedGivesTheSameReport) {
   EXPECT_EQ(PlayMatch(9).report.dump(), PlayMatch(9).report.dump());
+}
+
+template <class T>
+T* FindInScene(Engine& engine) {
+  for (SceneObject* root : engine.GetScene().Roots()) {
+    if (T* found = root->GetComponentInChildren<T>(true)) return found;
+  }
+  return nullptr;
+}
+
+TEST(ChickMatchScenario, TheResultPageShowsTheRankingAndItsRestartPlaysAFreshMatch) {
+  Engine engine(EngineOptions{.seed = 5});
+  GameSystems systems(engine);
+  RegisterContent(engine);
+  AutoplayInput autoplay(engine);
+  engine.SetInputBackend(&autoplay);
+  ASSERT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+  LevelManager* first = FindInScene<LevelManager>(engine);
+  ASSERT_NE(first, nullptr);
+  first->ChangeGameDuration(5.0f);  // a short match: the restart is what is tried here
+  const Ref<LevelManager> firstMatch(*first);
+  ResultView* result = FindInScene<ResultView>(engine);
+  ASSERT_NE(result, nullptr);
+  EXPECT_FALSE(result->Object().ActiveInHierarchy()) << "hidden until the end";
+
+  int frame = 0;
+  while (frame < 60 * 15 && !result->Object().ActiveInHierarchy()) {
+    engine.RunFrame(kFrame);
+    ++frame;
+  }
+  ASSERT_TRUE(result->Object().ActiveInHierarchy()) << "the result page shows at the end of the match";
+  // The ranking lists the whole roster, best first.
+  int previous = std::numeric_limits<int>::max();
+  for (const Ref<ScorePart>& row : result->Scores) {
+    ASSERT_TRUE(row);
+    const int points = std::stoi(row->Score->Text());
+    EXPECT_LE(points, previous);
+    previous = points;
+  }
+
+  // The bot looks at the ranking for a while, then taps the restart: the scene is built anew.
+  for (int more = 0; more < 60 * 8 && firstMatch; ++more) engine.RunFrame(kFrame);
+  EXPECT_FALSE(firstMatch) << "the old match went with its scene";
+  LevelManager* second = FindInScene<LevelManager>(engine);
+  ASSERT_NE(second, nullptr);
+  for (int more = 0; more < 60 && second->Timer() <= 0.0f; ++more) engine.RunFrame(kFrame);
+  EXPECT_GT(second->Timer(), 0.0f) << "and the bot starts the fresh match from its start page";
+  EXPECT_FALSE(FindInScene<ResultView>(engine)->Object().ActiveInHierarchy());
 }
 
 }  // namespace

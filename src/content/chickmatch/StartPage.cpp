@@ -14,12 +14,7 @@ void StartPage::OnFirstActivation() {
     Log::Error("Start page '{}' needs its play button and the match to start", Object().Name());
     return;
   }
-  button->Clicked.Subscribe<&StartPage::OnPlay>(*this);
-  subscribed = button;
-}
-
-void StartPage::OnDestroy() {
-  if (Button* button = subscribed.Get()) button->Clicked.Unsubscribe<&StartPage::OnPlay>(*this);
+  clicks.Set<&StartPage::OnPlay>(*button, &Button::Clicked, *this);
 }
 
 void StartPage::OnPlay() {

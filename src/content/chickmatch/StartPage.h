@@ -2,10 +2,11 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Subscription.h"
+#include "widgets/Button.h"
 
 namespace tumble {
 
-class Button;
 class LevelManager;
 
 /// The chick match's first page: its play button starts the match once and the page goes away.
@@ -18,12 +19,11 @@ public:
 
 protected:
   void OnFirstActivation() override;
-  void OnDestroy() override;
 
 private:
   void OnPlay();
 
-  Ref<Button> subscribed;  // the button whose clicks reach OnPlay
+  Subscription<Button> clicks;
 };
 
 }  // namespace tumble

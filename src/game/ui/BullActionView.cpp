@@ -33,19 +33,15 @@ void BullActionView::StartBullActionEffect(LevelManager& levelManager) {
     Log::Warning("Bull action view '{}' lacks an effect template; those meals show nothing", Object().Name());
   }
   bull = target;
-  bullEater = eater;
-  eater->EatSomething.Subscribe<&BullActionView::OnBullAte>(*this);
+  meals.Set<&BullActionView::OnBullAte>(*eater, &EaterBase::EatSomething, *this);
 }
 
 void BullActionView::StopBullActionEffect(LevelManager& levelManager) {
   if (bull && bull == levelManager.Bull) Unsubscribe();
 }
 
-void BullActionView::OnDestroy() { Unsubscribe(); }
-
 void BullActionView::Unsubscribe() {
-  if (EatPlayers* eater = bullEater.Get()) eater->EatSomething.Unsubscribe<&BullActionView::OnBullAte>(*this);
-  bullEater.Reset();
+  meals.Reset();
   bull.Reset();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "game/match/EaterBase.h"
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Subscription.h"
 
 namespace tumble {
 
 class CharacterThirdPerson;
-class EatPlayers;
 class Eatable;
 class LevelManager;
 struct Template;
@@ -27,15 +29,12 @@ public:
   /// Stops listening to that bull; nothing happens when this view listens to another one.
   void StopBullActionEffect(LevelManager& levelManager);
 
-protected:
-  void OnDestroy() override;
-
 private:
   void OnBullAte(SceneObject& eater, Eatable& eaten);
   void Unsubscribe();
 
   Ref<CharacterThirdPerson> bull;
-  Ref<EatPlayers> bullEater;
+  Subscription<EaterBase, SceneObject&, Eatable&> meals;  // the bull's
 };
 
 }  // namespace tumble

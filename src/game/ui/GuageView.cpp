@@ -17,23 +17,12 @@ void GuageView::OnCreation() {
   if (Image* icon = BullIcon.Get()) icon->Object().SetActive(false);
 }
 
-void GuageView::OnDestroy() { Unsubscribe(); }
-
 void GuageView::LinkPlayer(LevelManager& levelManager) {
-  Unsubscribe();
-  linked = &levelManager;
-  levelManager.ChickCounterChanged.Subscribe<&GuageView::OnChickCounterChanged>(*this);
+  linked.Set<&GuageView::OnChickCounterChanged>(levelManager, &LevelManager::ChickCounterChanged, *this);
 }
 
 void GuageView::UnlinkPlayer(LevelManager& levelManager) {
-  if (linked.Get() == &levelManager) Unsubscribe();
-}
-
-void GuageView::Unsubscribe() {
-  if (LevelManager* manager = linked.Get()) {
-    manager->ChickCounterChanged.Unsubscribe<&GuageView::OnChickCounterChanged>(*this);
-  }
-  linked.Reset();
+  if (linked.Get() == &levelManager) linked.Reset();
 }
 
 void GuageView::OnChickCounterChanged(const LevelManager::CharacterCounters& table) {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Subscription.h"
 
 #include <glm/vec4.hpp>
 
@@ -37,13 +38,11 @@ public:
 protected:
   /// Empties every cell and hides the icon.
   void OnCreation() override;
-  void OnDestroy() override;
 
 private:
   void OnChickCounterChanged(const LevelManager::CharacterCounters& table);
-  void Unsubscribe();
 
-  Ref<LevelManager> linked;
+  Subscription<LevelManager, const LevelManager::CharacterCounters&> linked;
 };
 
 }  // namespace tumble

@@ -15,24 +15,13 @@ void ScoreView::OnCreation() {
   }
 }
 
-void ScoreView::OnDestroy() { Unsubscribe(); }
-
 void ScoreView::StartTracking(LevelManager& levelManager) {
-  Unsubscribe();
-  tracked = &levelManager;
-  levelManager.SmashCounterChanged.Subscribe<&ScoreView::OnSmashCounterChanged>(*this);
+  tracked.Set<&ScoreView::OnSmashCounterChanged>(levelManager, &LevelManager::SmashCounterChanged, *this);
   OnSmashCounterChanged(levelManager.SmashCounterTable());
 }
 
 void ScoreView::StopTracking(LevelManager& levelManager) {
-  if (tracked.Get() == &levelManager) Unsubscribe();
-}
-
-void ScoreView::Unsubscribe() {
-  if (LevelManager* manager = tracked.Get()) {
-    manager->SmashCounterChanged.Unsubscribe<&ScoreView::OnSmashCounterChanged>(*this);
-  }
-  tracked.Reset();
+  if (tracked.Get() == &levelManager) tracked.Reset();
 }
 
 void ScoreView::OnSmashCounterChanged(const LevelManager::CharacterCounters& table) {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Subscription.h"
 
 #include <cstdint>
 #include <utility>
@@ -32,14 +33,12 @@ public:
 protected:
   /// Hides every row until the first table is shown.
   void OnCreation() override;
-  void OnDestroy() override;
 
 private:
   void OnSmashCounterChanged(const LevelManager::CharacterCounters& table);
-  void Unsubscribe();
 
   static constexpr std::int32_t TopRanksCount = 3;
-  Ref<LevelManager> tracked;
+  Subscription<LevelManager, const LevelManager::CharacterCounters&> tracked;
   // The table sorted by points, kept so that a new ranking reuses its room.
   std::vector<std::pair<CharacterThirdPerson*, std::int32_t>> ranking;
 };

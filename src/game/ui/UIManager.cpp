@@ -53,14 +53,7 @@ void UIManager::OnFirstActivation() {
   for (const auto& [name, present] : views) {
     if (!present) Log::Warning("Interface manager '{}' has no {}; the match goes on without it", Object().Name(), name);
   }
-  manager->GameStateChanged.Subscribe<&UIManager::LevelManager_GameStateChanged>(*this);
-  subscribed = manager;
-}
-
-void UIManager::OnDestroy() {
-  if (LevelManager* manager = subscribed.Get()) {
-    manager->GameStateChanged.Unsubscribe<&UIManager::LevelManager_GameStateChanged>(*this);
-  }
+  stateChanges.Set<&UIManager::LevelManager_GameStateChanged>(*manager, &LevelManager::GameStateChanged, *this);
 }
 
 void UIManager::LevelManager_GameStateChanged(GameState state) {

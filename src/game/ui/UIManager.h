@@ -1,16 +1,17 @@
 #pragma once
 
 #include "game/match/GameState.h"
+#include "game/match/LevelManager.h"
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Subscription.h"
 
 namespace tumble {
 
 class BullActionView;
 class CountDownDisplay;
 class GuageView;
-class LevelManager;
 class POITracker;
 class ResultView;
 class ScoreView;
@@ -46,12 +47,11 @@ protected:
   void OnCreation() override;
   /// Starts listening to the match's state changes (one raised before this is not seen).
   void OnFirstActivation() override;
-  void OnDestroy() override;
 
 private:
   void LevelManager_GameStateChanged(GameState state);
 
-  Ref<LevelManager> subscribed;  // the manager whose state changes reach the handler
+  Subscription<LevelManager, GameState> stateChanges;
 };
 
 }  // namespace tumble

@@ -108,9 +108,12 @@ int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot) {
   if (!renderer) return 1;
   if (!run.options.screenshot.empty()) renderer->ScreenshotAt(*run.options.frames, run.options.screenshot);
 
+  // A screenshot names a moment by its frame: the game steps as a headless run does and is not paced.
+  const bool fixedStep = !run.options.screenshot.empty();
   FramePacer pacer(FramePacer::Clock::now());
   while (!run.Over() && !windowInput.QuitRequested()) {
-    run.engine.RunFrame(pacer.BeginFrame(FramePacer::Clock::now(), FrameCap(*window, run)));
+    const float frameTime = pacer.BeginFrame(FramePacer::Clock::now(), fixedStep ? 0 : FrameCap(*window, run));
+    run.engine.RunFrame(fixedStep ? kHeadlessFrame : frameTime);
     if (windowInput.TakeFullscreenToggle()) window->ToggleFullscreen();
     renderer->FrameDrawn(window->DrawableSize());
     window->SwapBuffers();

@@ -56,7 +56,9 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
   std::string screenshot;
   CLI::Option* screenshotOption =
       app.add_option("--screenshot", screenshot,
-                     "Render in a window until --frames runs out, save the last frame as a PNG in FILE and exit")
+                     "Render in a window until --frames runs out, save the last frame as a PNG in FILE and exit; "
+                     "the game then steps 1/60 s a frame whatever the clock, so that a seed and a frame "
+                     "number name one moment of a run")
           ->type_name("FILE")
           ->needs(framesOption)
           ->excludes("--headless");

@@ -9,6 +9,8 @@
 #include "AllocationCounter.h"
 
 #include "app/AutoplayInput.h"
+#include "app/GameSystems.h"
+#include "app/GameSystems.h"
 #include "content/Content.h"
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "game/characters/CharacterThirdPerson.h"
@@ -16,13 +18,11 @@
 #include "game/match/Constants.h"
 #include "game/match/LevelManager.h"
 
-#include "animation/AnimationSystem.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "physics/PhysicsWorld.h"
-#include "sdk/Haptics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,9 +71,7 @@ struct Match {
   }
 
   Engine engine;
-  AnimationSystem animation{engine};
-  PhysicsWorld physics{engine};
-  Haptics haptics{engine};
+  GameSystems systems{engine};  // the interface included: it ticks and paints (into a null renderer)
   AutoplayInput autoplay;
   LevelManager* manager = nullptr;
 };
@@ -103,7 +101,7 @@ void BM_ChickMatchFrame(benchmark::State& state) {
     const auto started = std::chrono::steady_clock::now();
     match.engine.RunFrame(kFrame);
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    bulletSeconds += match.physics.LastBulletStepSeconds();
+    bulletSeconds += match.systems.physics.LastBulletStepSeconds();
     aliveChicks += match.AliveChicks();
     if (match.manager->ChicksSpawned() == spawned && smashPoints() == smashed &&
         match.manager->CurrentBullOwner() == owner) {
@@ -132,7 +130,7 @@ void BM_WholeMatch(benchmark::State& state) {
     Match match(1);
     while (match.engine.FrameCount() < 60 * 100) {
       match.engine.RunFrame(kFrame);
-      bulletSeconds += match.physics.LastBulletStepSeconds();
+      bulletSeconds += match.systems.physics.LastBulletStepSeconds();
       if (match.manager->Timer() <= 0.0f && match.engine.GetTime().GameTime() > 10.0) break;  // End
     }
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -171,7 +171,13 @@ void Scene::Quiet(Component& component) {
 void Scene::ActiveChanged(SceneObject& root) {
   // First settle every flag of the subtree, then run the hooks, each against the state at its own time:
   // a hook that toggles objects again is then seen by the hooks that follow.
-  std::vector<SceneObject*> changed;
+  if (activityScratch.size() <= activityDepth) activityScratch.emplace_back();
+  std::vector<SceneObject*>& changed = activityScratch[activityDepth++];
+  changed.clear();
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{activityDepth};
   const auto settle = [&changed](auto& self, SceneObject& object, bool parentActive) -> void {
     const bool active = parentActive && object.activeSelf;
     if (active == object.activeInHierarchy) return;

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -114,6 +115,10 @@ private:
   std::vector<Ref<SceneObject>> objectBatch;      // scratch of FinishFrame, kept for its capacity
   std::vector<Ref<Component>> componentBatch;     // likewise
   std::vector<SceneObject*> destroyScratch;       // the subtree being destroyed
+  // Objects whose activity changed, one list per nested change (a hook may toggle objects again while
+  // an outer list is in use); a deque, so that adding a level moves none in use.
+  std::deque<std::vector<SceneObject*>> activityScratch;
+  std::size_t activityDepth = 0;
   bool hasObjectsToFree = false;
   RoutineScheduler routines;
 };

@@ -119,6 +119,14 @@ const Texture* RenderSystem::LoadTexture(const std::string& path) {
   return textures.emplace(path, Texture::Load(path)).first->second.get();
 }
 
+const Font* RenderSystem::DefaultFont() {
+  if (!defaultFontLoaded) {
+    defaultFont = LoadFont(std::string(Font::kDefaultPath));
+    defaultFontLoaded = true;
+  }
+  return defaultFont;
+}
+
 const Texture* RenderSystem::AddTexture(const std::string& name, std::unique_ptr<Texture> texture) {
   const auto found = textures.find(name);
   if (found != textures.end()) return found->second.get();

@@ -69,7 +69,7 @@ public:
   /// A texture added or loaded under `name`, or nullptr.
   const Texture* FindTexture(std::string_view name) const;
   /// The interface font (Font::kDefaultPath), or nullptr when it is missing.
-  const Font* DefaultFont() { return LoadFont(std::string(Font::kDefaultPath)); }
+  const Font* DefaultFont();
 
   /// `source` adds to the overlay at the start of every Render, in the order added; it must be removed
   /// before it goes.
@@ -112,6 +112,8 @@ private:
   RenderFrame frame;
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures;  // nullptr: failed to load
   std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;        // nullptr: failed to load
+  const Font* defaultFont = nullptr;  // looked up once: the interface asks every frame
+  bool defaultFontLoaded = false;
 };
 
 }  // namespace tumble

@@ -83,9 +83,9 @@ void WidgetSystem::Add(Canvas& canvas) {
 void WidgetSystem::Remove(Canvas& canvas) { std::erase(canvases, &canvas); }
 
 void WidgetSystem::Paint(Overlay2D& overlay, const Font* font) {
-  // An order changed while enabled takes effect here.
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // An order changed while enabled takes effect here (sorting only then: a stable sort allocates).
+  const auto byOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
+  if (!std::is_sorted(canvases.begin(), canvases.end(), byOrder)) std::stable_sort(canvases.begin(), canvases.end(), byOrder);
   PaintContext context{.overlay = overlay, .font = font};
   for (const Canvas* canvas : canvases) {
     PaintObject(canvas->Object(), RectTransform::SpaceOf(canvas->Object().Parent()), context);

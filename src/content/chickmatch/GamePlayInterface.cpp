@@ -158,8 +158,9 @@ CountDownDisplayWithImages& BuildStartCountdown(Builder& b) {
 
 // The match clock: whole seconds on a dark pill at the top.
 CountDownDisplay& BuildClock(Builder& b) {
+  // Darker than the other panels: edge icons pinned to the top of the screen pass under it.
   Image& pill = Picture(b.scene, b.canvas, "GameCountDown", Anchor::Top, {0.0f, -14.0f}, {160.0f, 68.0f},
-                        b.Art(kArtPill), palette::kPanel);
+                        b.Art(kArtPill), {0.0f, 0.0f, 0.0f, 0.75f});
   pill.borderScale = 68.0f / 64.0f;
   TextLabel& digits = Label(b.scene, pill.Object(), "Time", Anchor::Stretch, {0.0f, 0.0f}, {-24.0f, 0.0f}, "90", 50.0f,
                             palette::kWhite);
@@ -236,7 +237,7 @@ ResultView& BuildResultPage(Builder& b) {
   RectTransform& page = Rect(b.scene, b.canvas, "Result", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   SceneObject& root = page.Object();
   Picture(b.scene, root, "Backdrop", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {0.0f, 0.0f, 0.0f, 0.45f});
-  Image& panel = Picture(b.scene, root, "Panel", Anchor::Centre, {0.0f, 0.0f}, {520.0f, 660.0f}, b.Art(kArtRounded),
+  Image& panel = Picture(b.scene, root, "Panel", Anchor::Centre, {0.0f, 0.0f}, {520.0f, 620.0f}, b.Art(kArtRounded),
                          {0.06f, 0.07f, 0.12f, 0.85f});
   Label(b.scene, panel.Object(), "Title", Anchor::Top, {0.0f, -18.0f}, {480.0f, 70.0f}, "RESULTS", 60.0f,
         palette::kSun);

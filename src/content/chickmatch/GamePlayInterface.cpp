@@ -125,7 +125,9 @@ CountDownDisplayWithImages& BuildStartCountdown(Builder& b) {
                           {180.0f, 180.0f}, UiTintedSprite(b.render, kArtCircle, step.colour), palette::kWhite);
     TextLabel& numeral = Label(b.scene, disc.Object(), std::string("N") + step.name, Anchor::Stretch, {0.0f, 0.0f},
                                {0.0f, 0.0f}, step.numeral, 144.0f, palette::kWhite);
-    numeral.effectColour = palette::kInk;
+    // A shadow, not an outline: the numeral fades, and a fading outline's copies grey its middle.
+    numeral.effect = TextEffect::Shadow;
+    numeral.effectSize = 6.0f;
     parts[i][0] = &disc;
     parts[i][1] = &numeral;
   }

@@ -27,7 +27,7 @@ struct Built {
 };
 
 /// A chick match whose human player steers with the control source `MakeControl` puts on a new object,
-/// with the bull action view under a canvas driven by the interface manager's calls.
+/// with the bull action view under a canvas, driven by the interface manager.
 class BullActionMatch {
 public:
   explicit BullActionMatch(const std::function<UserControlThirdPerson&(SceneObject&)>& makeControl) {
@@ -45,9 +45,7 @@ public:
     view = &scene.CreateObject("BullActionView", &canvas).AddComponent<BullActionView>();
     view->bullHitPlayerEffectPrefab = &bullHit;
     view->playerHitByBullEffectPrefab = &playerHit;
-    auto& ui = scene.CreateObject("MatchUi").AddComponent<MatchUi>();
-    ui.bullAction = view;
-    ui.Attach(*match.manager);
+    AddUIManager(scene, match.manager, {.bullAction = view});
   }
 
   /// `owner` takes the bull and eats `victim`; returns the effects built by that meal.

@@ -14,38 +14,6 @@
 namespace tumble::test {
 namespace {
 
-const glm::vec4 kOn{1.0f, 0.6f, 0.1f, 1.0f};
-const glm::vec4 kDesignerGrey{0.5f, 0.5f, 0.5f, 0.8f};
-
-/// A gauge of `cellCount` cells and the bull icon, coloured grey and shown in the scene as a designer
-/// might leave them.
-GuageView& MakeGauge(Scene& scene, int cellCount) {
-  SceneObject& canvas = MakeCanvas(scene);
-  Scene::Build build(scene);
-  SceneObject& object = scene.CreateObject("Gauge", &canvas);
-  auto& gauge = object.AddComponent<GuageView>();
-  gauge.TurnedOnColor = kOn;
-  for (int i = 0; i < cellCount; ++i) {
-    auto& cell = MakeWidget<Image>(scene, object, "Cell" + std::to_string(i));
-    cell.colour = kDesignerGrey;
-    gauge.BGs.emplace_back(&cell);
-  }
-  gauge.BullIcon = &MakeWidget<Image>(scene, object, "BullIcon");
-  return gauge;
-}
-
-/// The gauge as the cells' colours: 'o' filled, '.' empty, '?' anything else; then "+bull" while the icon
-/// shows.
-std::string ReadGauge(const GuageView& gauge) {
-  std::string out;
-  for (const Ref<Image>& cell : gauge.BGs) {
-    const glm::vec4 colour = cell->colour;
-    out += colour == kOn ? 'o' : colour == glm::vec4(1.0f) ? '.' : '?';
-  }
-  if (gauge.BullIcon->Object().ActiveInHierarchy()) out += "+bull";
-  return out;
-}
-
 TEST(GuageViewTest, StartsEmptyWithTheIconHiddenAndShowsTheHumanPlayersCountOnly) {
   struct Case {
     const char* name;
@@ -117,9 +85,7 @@ TEST(GuageViewTest, ThroughAMatchTheGaugeFillsPerChickShowsTheBullWhileOwnedAndE
   ChickMatch match;
   Scene& scene = match.engine.GetScene();
   GuageView& gauge = MakeGauge(scene, 3);
-  auto& ui = scene.CreateObject("MatchUi").AddComponent<MatchUi>();
-  ui.gauge = &gauge;
-  ui.Attach(*match.manager);
+  AddUIManager(scene, match.manager, {.gauge = &gauge});
   ASSERT_TRUE(match.Play());
   if (match.Owner() == &match.Human()) {
     ASSERT_TRUE(match.MakeOwner(match.ComputerCharacter()));

@@ -20,13 +20,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-Template MarkerTemplate() {
-  Template marker;
-  marker.name = "POI";
-  marker.build = [](SceneObject& root) { BuildMarker(root); };
-  return marker;
-}
-
 TEST(POITrackerTest, EachStartBuildsAStartedMarkerUnderTheTrackerAndStopTrackingAllDestroysThem) {
   Engine engine;
   Scene& scene = engine.GetScene();
@@ -80,7 +73,7 @@ TEST(POITrackerTest, WithoutATemplateOrWithOneLackingAMarkerNothingIsTracked) {
   EXPECT_EQ(tracker.Object().ChildCount(), 0u) << "the useless instance goes";
 }
 
-/// A chick match with a main camera, a marker tracker under a canvas and the interface manager's calls.
+/// A chick match with a main camera, a marker tracker under a canvas and the interface manager driving it.
 class TrackedMatch {
 public:
   explicit TrackedMatch(std::uint32_t seed) : match({.seed = seed}) {
@@ -90,9 +83,7 @@ public:
     camera = &cameraObject.AddComponent<Camera>();
     tracker = &MakeCanvas(scene, "Markers").AddComponent<POITracker>();
     tracker->POIPrefab = &markerTemplate;
-    auto& ui = scene.CreateObject("MatchUi").AddComponent<MatchUi>();
-    ui.tracker = tracker;
-    ui.Attach(*match.manager);
+    AddUIManager(scene, match.manager, {.tags = tracker});
   }
 
   /// The marker of roster entry `index` (markers are started in roster order).

@@ -14,30 +14,6 @@
 namespace tumble::test {
 namespace {
 
-constexpr const char* kUntouched = "as the scene set it";
-
-/// A result panel of `rowCount` rows, hidden as the scene keeps it until the end; every row reads
-/// kUntouched until the view writes it.
-ResultView& MakePanel(Scene& scene, int rowCount) {
-  SceneObject& canvas = MakeCanvas(scene);
-  Scene::Build build(scene);
-  SceneObject& object = scene.CreateObject("ResultView", &canvas);
-  auto& view = object.AddComponent<ResultView>();
-  for (int i = 0; i < rowCount; ++i) {
-    ScorePart& row = MakeScoreRow(scene, object, "Row" + std::to_string(i));
-    row.NameDisplay->SetText(kUntouched);
-    view.Scores.emplace_back(&row);
-  }
-  object.SetActive(false);
-  return view;
-}
-
-std::vector<RowView> ReadPanel(const ResultView& view) {
-  std::vector<RowView> rows;
-  for (const Ref<ScorePart>& row : view.Scores) rows.push_back(Read(*row));
-  return rows;
-}
-
 /// Rows for the roster characters not in `ranked`, in roster order, ranked from `firstRank` on at 0 points.
 std::vector<RowView> Remaining(const ChickMatch& match, const std::vector<const CharacterThirdPerson*>& ranked,
                                int firstRank) {
@@ -55,7 +31,7 @@ std::vector<RowView> Remaining(const ChickMatch& match, const std::vector<const 
 TEST(ResultViewTest, AllLevelTheRankingIsTheRosterOrderWithThePlayerFirstAndExtraRowsAreLeftAlone) {
   ChickMatch match;
   Scene& scene = match.engine.GetScene();
-  ResultView& view = MakePanel(scene, 10);
+  ResultView& view = MakeResultPanel(scene, 10);
   match.Frames(1);
   ASSERT_EQ(match.Roster().size(), 8u);
 
@@ -69,16 +45,14 @@ TEST(ResultViewTest, AllLevelTheRankingIsTheRosterOrderWithThePlayerFirstAndExtr
     untouched.marker = true;
     expected.push_back(untouched);
   }
-  EXPECT_EQ(ReadPanel(view), expected);
+  EXPECT_EQ(ReadResultPanel(view), expected);
 }
 
 TEST(ResultViewTest, AtTheEndTheRankingFollowsSmashCountsTiesKeepTheRosterOrderAndThePlayerIsMarkedWhereverItRanks) {
   ChickMatch match({.gameDuration = 12.0f});
   Scene& scene = match.engine.GetScene();
-  ResultView& view = MakePanel(scene, 8);
-  auto& ui = scene.CreateObject("MatchUi").AddComponent<MatchUi>();
-  ui.result = &view;
-  ui.Attach(*match.manager);
+  ResultView& view = MakeResultPanel(scene, 8);
+  AddUIManager(scene, match.manager, {.summary = &view});
   ASSERT_TRUE(match.Play());
 
   // Ada eats the player twice, the player eats Bo once, then Cy eats Bo once: Ada 2, then the player and Cy
@@ -104,12 +78,12 @@ TEST(ResultViewTest, AtTheEndTheRankingFollowsSmashCountsTiesKeepTheRosterOrderA
   std::vector<RowView> expected{Shown("1", ada.DisplayName, "02", false), Shown("2", "Me", "01", true),
                                 Shown("3", cy.DisplayName, "01", false)};
   for (const RowView& row : Remaining(match, {&ada, &me, &cy}, 4)) expected.push_back(row);
-  EXPECT_EQ(ReadPanel(view), expected);
+  EXPECT_EQ(ReadResultPanel(view), expected);
 }
 
 TEST(ResultViewTest, MoreCharactersThanRowsFillsTheRowsWithOneWarning) {
   ChickMatch match;
-  ResultView& view = MakePanel(match.engine.GetScene(), 5);
+  ResultView& view = MakeResultPanel(match.engine.GetScene(), 5);
   match.Frames(1);
   LogCapture capture;
   view.ShowsResult(*match.manager);
@@ -117,7 +91,7 @@ TEST(ResultViewTest, MoreCharactersThanRowsFillsTheRowsWithOneWarning) {
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "5 rows for 8 characters"));
   std::vector<RowView> expected = Remaining(match, {}, 1);
   expected.resize(5);
-  EXPECT_EQ(ReadPanel(view), expected);
+  EXPECT_EQ(ReadResultPanel(view), expected);
 }
 
 TEST(ResultViewTest, RestartLoadsAFreshChickMatchAtTheEndOfTheFrame) {

@@ -14,23 +14,6 @@
 namespace tumble::test {
 namespace {
 
-/// A leaderboard of `rowCount` rows under a canvas, built as the scene would: rows first, then the view.
-ScoreView& MakeBoard(Scene& scene, int rowCount) {
-  SceneObject& canvas = MakeCanvas(scene);
-  Scene::Build build(scene);
-  auto& view = scene.CreateObject("ScoreView", &canvas).AddComponent<ScoreView>();
-  for (int i = 0; i < rowCount; ++i) {
-    view.Scores.emplace_back(&MakeScoreRow(scene, view.Object(), "Row" + std::to_string(i)));
-  }
-  return view;
-}
-
-std::vector<RowView> ReadBoard(const ScoreView& view) {
-  std::vector<RowView> rows;
-  for (const Ref<ScorePart>& row : view.Scores) rows.push_back(Read(*row));
-  return rows;
-}
-
 const RowView kHidden{};
 
 TEST(ScoreViewTest, RanksByPointsWithTheTableOrderOnTiesAndAddsThePlayersOwnRowBelowTheLeaders) {
@@ -131,9 +114,7 @@ TEST(ScoreViewTest, ThroughAMatchRowsHideUntilCountdownShowTheRosterAtZeroFollow
   ChickMatch match({.gameDuration = 12.0f});
   Scene& scene = match.engine.GetScene();
   ScoreView& view = MakeBoard(scene, 4);
-  auto& ui = scene.CreateObject("MatchUi").AddComponent<MatchUi>();
-  ui.score = &view;
-  ui.Attach(*match.manager);
+  AddUIManager(scene, match.manager, {.leaderboard = &view});
   const std::size_t othersListening = match.manager->SmashCounterChanged.SubscriberCount();
 
   match.Frames(1);

@@ -1,19 +1,21 @@
 #pragma once
 
 #include "game/characters/CharacterThirdPerson.h"
-#include "game/characters/UserControlThirdPerson.h"
-#include "game/match/GameState.h"
+#include "game/characters/VirtualJoystickDisplay.h"
 #include "game/match/LevelManager.h"
 #include "game/ui/BullActionView.h"
+#include "game/ui/CountDownDisplay.h"
 #include "game/ui/GuageView.h"
 #include "game/ui/POI.h"
 #include "game/ui/POITracker.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/ScorePart.h"
 #include "game/ui/ScoreView.h"
+#include "game/ui/UIManager.h"
 
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/Template.h"
 #include "widgets/Canvas.h"
 #include "widgets/Image.h"
 #include "widgets/RectTransform.h"
@@ -25,6 +27,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tumble::test {
 
@@ -133,60 +136,118 @@ inline MarkerView ReadMarker(const POI& marker) {
           PivotOnScreen(*marker.rectTransform)};
 }
 
-/// What the chick match's interface manager does with the views as the match changes state: on Countdown
-/// the leaderboard starts tracking and the gauge links the player; on GamePlay the bull's meal effects
-/// start and every roster entry gets a marker; on End all of that stops and the result panel is filled.
-/// Views left empty are skipped.
-class MatchUi : public Component {
-public:
-  Ref<ScoreView> score;
-  Ref<GuageView> gauge;
-  Ref<BullActionView> bullAction;
-  Ref<POITracker> tracker;
-  Ref<ResultView> result;
+/// A marker template whose instances are laid out by BuildMarker.
+inline Template MarkerTemplate() {
+  Template marker;
+  marker.name = "POI";
+  marker.build = [](SceneObject& root) { BuildMarker(root); };
+  return marker;
+}
 
-  void Attach(LevelManager& levelManager) {
-    manager = &levelManager;
-    levelManager.GameStateChanged.Subscribe<&MatchUi::OnGameState>(*this);
+/// A leaderboard of `rowCount` rows under a canvas, built as the scene would: rows first, then the view.
+inline ScoreView& MakeBoard(Scene& scene, int rowCount) {
+  SceneObject& canvas = MakeCanvas(scene);
+  Scene::Build build(scene);
+  auto& view = scene.CreateObject("ScoreView", &canvas).AddComponent<ScoreView>();
+  for (int i = 0; i < rowCount; ++i) {
+    view.Scores.emplace_back(&MakeScoreRow(scene, view.Object(), "Row" + std::to_string(i)));
   }
+  return view;
+}
 
-protected:
-  void OnDestroy() override {
-    if (LevelManager* levelManager = manager.Get()) {
-      levelManager->GameStateChanged.Unsubscribe<&MatchUi::OnGameState>(*this);
-    }
+inline std::vector<RowView> ReadBoard(const ScoreView& view) {
+  std::vector<RowView> rows;
+  for (const Ref<ScorePart>& row : view.Scores) rows.push_back(Read(*row));
+  return rows;
+}
+
+/// What a result row's name reads until the view writes it.
+inline constexpr const char* kUntouched = "as the scene set it";
+
+/// A result panel of `rowCount` rows under a canvas, hidden as the scene keeps it until the end; every
+/// row reads kUntouched until the view writes it.
+inline ResultView& MakeResultPanel(Scene& scene, int rowCount) {
+  SceneObject& canvas = MakeCanvas(scene);
+  Scene::Build build(scene);
+  SceneObject& object = scene.CreateObject("ResultView", &canvas);
+  auto& view = object.AddComponent<ResultView>();
+  for (int i = 0; i < rowCount; ++i) {
+    ScorePart& row = MakeScoreRow(scene, object, "Row" + std::to_string(i));
+    row.NameDisplay->SetText(kUntouched);
+    view.Scores.emplace_back(&row);
   }
+  object.SetActive(false);
+  return view;
+}
 
-private:
-  void OnGameState(GameState state) {
-    LevelManager& levelManager = *manager;
-    switch (state) {
-      case GameState::Countdown:
-        if (score) score->StartTracking(levelManager);
-        if (gauge) gauge->LinkPlayer(levelManager);
-        break;
-      case GameState::GamePlay:
-        if (bullAction) bullAction->StartBullActionEffect(levelManager);
-        if (tracker) {
-          for (const auto& [character, control] : levelManager.AllCharactersAndControllers()) {
-            tracker->StartTracking(*control, character->DisplayName);
-          }
-        }
-        break;
-      case GameState::End:
-        if (score) score->StopTracking(levelManager);
-        if (gauge) gauge->UnlinkPlayer(levelManager);
-        if (bullAction) bullAction->StopBullActionEffect(levelManager);
-        if (tracker) tracker->StopTrackingAll();
-        if (result) result->ShowsResult(levelManager);
-        break;
-      case GameState::Idle:
-        break;
-    }
+inline std::vector<RowView> ReadResultPanel(const ResultView& view) {
+  std::vector<RowView> rows;
+  for (const Ref<ScorePart>& row : view.Scores) rows.push_back(Read(*row));
+  return rows;
+}
+
+/// RGBA of a filled gauge cell, and the grey a designer leaves the cells in.
+inline constexpr glm::vec4 kGaugeOn{1.0f, 0.6f, 0.1f, 1.0f};
+inline constexpr glm::vec4 kDesignerGrey{0.5f, 0.5f, 0.5f, 0.8f};
+
+/// A gauge of `cellCount` cells and the bull icon under a canvas, coloured grey and shown in the scene as
+/// a designer might leave them.
+inline GuageView& MakeGauge(Scene& scene, int cellCount) {
+  SceneObject& canvas = MakeCanvas(scene);
+  Scene::Build build(scene);
+  SceneObject& object = scene.CreateObject("Gauge", &canvas);
+  auto& gauge = object.AddComponent<GuageView>();
+  gauge.TurnedOnColor = kGaugeOn;
+  for (int i = 0; i < cellCount; ++i) {
+    auto& cell = MakeWidget<Image>(scene, object, "Cell" + std::to_string(i));
+    cell.colour = kDesignerGrey;
+    gauge.BGs.emplace_back(&cell);
   }
+  gauge.BullIcon = &MakeWidget<Image>(scene, object, "BullIcon");
+  return gauge;
+}
 
-  Ref<LevelManager> manager;
+/// The gauge as the cells' colours: 'o' filled, '.' empty, '?' anything else; then "+bull" while the icon
+/// shows.
+inline std::string ReadGauge(const GuageView& gauge) {
+  std::string out;
+  for (const Ref<Image>& cell : gauge.BGs) {
+    const glm::vec4 colour = cell->colour;
+    out += colour == kGaugeOn ? 'o' : colour == glm::vec4(1.0f) ? '.' : '?';
+  }
+  if (gauge.BullIcon->Object().ActiveInHierarchy()) out += "+bull";
+  return out;
+}
+
+/// The views an interface manager is handed; the ones left empty stay unset on it.
+struct UiViews {
+  VirtualJoystickDisplay* joystick = nullptr;
+  CountDownDisplay* initialCountDown = nullptr;
+  CountDownDisplay* gameCountDown = nullptr;
+  ResultView* summary = nullptr;
+  POITracker* tags = nullptr;
+  ScoreView* leaderboard = nullptr;
+  GuageView* gauge = nullptr;
+  BullActionView* bullAction = nullptr;
 };
+
+/// The chick match's interface manager on a new object, its fields set in one build so that it hides its
+/// panels on creation as a loaded scene has it. It follows `manager` (may be null) from its first
+/// activation, in the next frame: a state change before that frame is not seen.
+inline UIManager& AddUIManager(Scene& scene, LevelManager* manager, const UiViews& views) {
+  Scene::Build build(scene);
+  auto& ui = scene.CreateObject("UIManager").AddComponent<UIManager>();
+  ui.levelManager = manager;
+  ui.JoystickDisplay = views.joystick;
+  ui.InitialCountDownDisplay = views.initialCountDown;
+  ui.GameCountDownDisplay = views.gameCountDown;
+  ui.SummaryView = views.summary;
+  ui.POIsTrackingView = views.tags;
+  ui.LeaderboardView = views.leaderboard;
+  ui.BullGuageView = views.gauge;
+  ui.BullActionEffectView = views.bullAction;
+  return ui;
+}
 
 /// A character on a plain, inactive object: only its name and flag matter to the views, and it never runs.
 inline CharacterThirdPerson& MakeStandIn(Scene& scene, std::string name, bool isPlayer) {

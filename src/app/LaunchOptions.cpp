@@ -38,9 +38,9 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
       app.add_option("--data-dir", dataDir, "Folder of the saved progress (default $XDG_DATA_HOME/tumble, else ~/.local/share/tumble)");
   app.add_option("--scene", options.scene, "Start in this scene instead of the game's first one");
   app.add_flag("--autoplay", options.autoplay,
-               "A bot plays the human's side through the real input path: it taps the start control and steers "
-               "the joystick. Without it nobody starts the match, so a headless run waits in Idle until "
-               "--frames runs out");
+               "A bot plays the human's side through the real input path: it taps PLAY, steers the joystick "
+               "and plays again from the result page. Without it nobody starts the match, so a headless run "
+               "waits in Idle until --frames runs out");
   app.add_option("--report", options.report,
                  "At the match's end (or when --frames runs out) write a JSON summary of the match to FILE, or "
                  "to stdout for '-'; a headless run then ends with the match")

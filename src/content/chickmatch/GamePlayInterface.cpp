@@ -7,10 +7,10 @@
 #include "game/characters/VirtualJoystickController.h"
 #include "game/characters/VirtualJoystickDisplay.h"
 #include "game/match/LevelManager.h"
-#include "game/ui/CountDownDisplay.h"
-#include "game/ui/CountDownDisplayWithImages.h"
 #include "game/fx/SelfDestroyAfterNSecs.h"
 #include "game/ui/BullActionView.h"
+#include "game/ui/CountDownDisplay.h"
+#include "game/ui/CountDownDisplayWithImages.h"
 #include "game/ui/GuageView.h"
 #include "game/ui/POI.h"
 #include "game/ui/POITracker.h"
@@ -21,8 +21,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
-#include "engine/Template.h"
 #include "engine/Scene.h"
+#include "engine/Template.h"
 #include "render/RenderSystem.h"
 #include "widgets/Button.h"
 #include "widgets/Canvas.h"
@@ -52,6 +52,20 @@ struct Builder {
 // the screen), so that the drag ends short of the numerals at the top.
 constexpr glm::vec2 kHintStart{0.0f, 110.0f};
 
+// A sun-coloured pill with a dark word that darkens while pressed; Enter or a pad's confirm clicks it too.
+Button& PillButton(Builder& b, SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position,
+                   glm::vec2 size, std::string_view word, float fontSize) {
+  Image& face = Picture(b.scene, parent, std::move(name), anchor, position, size, b.Art(kArtPill), palette::kSun);
+  face.borderScale = size.y / 64.0f;  // the pill's round ends as tall as the button
+  TextLabel& label = Label(b.scene, face.Object(), "Label", Anchor::Stretch, {0.0f, 0.0f}, {-0.3f * size.y, 0.0f},
+                           word, fontSize, palette::kInk);
+  label.effect = TextEffect::None;
+  auto& button = face.Object().AddComponent<Button>();
+  button.targetGraphic = &face;
+  button.clickOnSubmit = true;
+  return button;
+}
+
 void BuildStartPage(Builder& b, LevelManager& manager) {
   RectTransform& page = Rect(b.scene, b.canvas, "StartPage", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   SceneObject& root = page.Object();
@@ -60,15 +74,7 @@ void BuildStartPage(Builder& b, LevelManager& manager) {
   Label(b.scene, root, "Tagline", Anchor::Top, {0.0f, -280.0f}, {1100.0f, 50.0f},
         "Eat 3 chicks to become the bull, then smash everyone!", 34.0f, palette::kWhite);
 
-  Image& face = Picture(b.scene, root, "PlayButton", Anchor::Centre, {0.0f, -90.0f}, {340.0f, 110.0f},
-                        b.Art(kArtPill), palette::kSun);
-  face.borderScale = 110.0f / 64.0f;  // the pill's round ends as tall as the button
-  TextLabel& word = Label(b.scene, face.Object(), "Label", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "PLAY", 60.0f,
-                          palette::kInk);
-  word.effect = TextEffect::None;
-  auto& play = face.Object().AddComponent<Button>();
-  play.targetGraphic = &face;
-  play.clickOnSubmit = true;
+  Button& play = PillButton(b, root, "PlayButton", Anchor::Centre, {0.0f, -90.0f}, {340.0f, 110.0f}, "PLAY", 60.0f);
 
   Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 40.0f}, {900.0f, 40.0f},
         "Drag anywhere to run, let go to dash", 28.0f, {1.0f, 1.0f, 1.0f, 0.85f});
@@ -248,15 +254,9 @@ ResultView& BuildResultPage(Builder& b) {
     view.Scores.emplace_back(BuildScoreRow(b, panel.Object(), "Row" + std::to_string(i + 1),
                                            {0.0f, -100.0f - 50.0f * static_cast<float>(i)}, kRowWidth));
   }
-  Image& face = Picture(b.scene, panel.Object(), "Again", Anchor::Bottom, {0.0f, 24.0f}, {300.0f, 84.0f},
-                        b.Art(kArtPill), palette::kSun);
-  face.borderScale = 84.0f / 64.0f;
-  TextLabel& word = Label(b.scene, face.Object(), "Label", Anchor::Stretch, {0.0f, 0.0f}, {-30.0f, 0.0f},
-                          "PLAY AGAIN", 40.0f, palette::kInk);
-  word.effect = TextEffect::None;
-  auto& again = face.Object().AddComponent<Button>();
-  again.targetGraphic = &face;
-  again.clickOnSubmit = true;
+  Button& again = PillButton(b, panel.Object(), "Again", Anchor::Bottom, {0.0f, 24.0f}, {300.0f, 84.0f}, "PLAY AGAIN",
+                             40.0f);
+  // The button and the view go with the same page, so the subscription never outlives either.
   again.Clicked.Subscribe<&ResultView::RestartGame>(view);
   return view;
 }

@@ -13,11 +13,7 @@
 namespace tumble {
 
 void ResultView::ShowsResult(const LevelManager& levelManager) {
-  ranking.clear();
-  for (const auto& [who, count] : levelManager.SmashCounterTable()) {
-    if (const CharacterThirdPerson* character = who.Get()) ranking.emplace_back(character, count);
-  }
-  std::stable_sort(ranking.begin(), ranking.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  RankByCount(levelManager.SmashCounterTable(), ranking);
 
   if (ranking.size() > Scores.size()) {
     Log::Warning("Result view '{}' has {} rows for {} characters; the last {} are not shown", Object().Name(),

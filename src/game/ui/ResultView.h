@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/ui/SmashRanking.h"
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -33,7 +35,7 @@ public:
 
 private:
   // The table sorted by count, kept so that a new ranking reuses its room.
-  std::vector<std::pair<const CharacterThirdPerson*, std::int32_t>> ranking;
+  SmashRanking ranking;
 };
 
 }  // namespace tumble

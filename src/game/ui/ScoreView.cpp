@@ -25,12 +25,7 @@ void ScoreView::StopTracking(LevelManager& levelManager) {
 }
 
 void ScoreView::OnSmashCounterChanged(const LevelManager::CharacterCounters& table) {
-  ranking.clear();
-  for (const auto& [who, points] : table) {
-    // A character gone from the scene has no row to show.
-    if (CharacterThirdPerson* character = who.Get()) ranking.emplace_back(character, points);
-  }
-  std::stable_sort(ranking.begin(), ranking.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  RankByCount(table, ranking);
 
   // The human player's position in the ranking; their rank is this plus one wherever their row is shown.
   std::size_t playerIndex = ranking.size();

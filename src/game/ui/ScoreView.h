@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/match/LevelManager.h"
+#include "game/ui/SmashRanking.h"
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -40,7 +41,7 @@ private:
   static constexpr std::int32_t TopRanksCount = 3;
   Subscription<LevelManager, const LevelManager::CharacterCounters&> tracked;
   // The table sorted by points, kept so that a new ranking reuses its room.
-  std::vector<std::pair<CharacterThirdPerson*, std::int32_t>> ranking;
+  SmashRanking ranking;
 };
 
 }  // namespace tumble

@@ -36,8 +36,8 @@ constexpr double kDashCooldownSeconds = 2.0;
 constexpr float kSearchRadius = 40.0f;
 constexpr float kDashReach = 2.0f;     // metres to a target at which the bot lifts the finger
 constexpr float kBullFear = 7.0f;      // metres within which the bull bends the path away
-constexpr float kDragPixels = 150.0f;
-constexpr glm::vec2 kAnchor{640.0f, 220.0f};  // where the thumb goes down, in the lower middle
+constexpr float kDragShare = 150.0f / 720.0f;  // of the screen height: how far the thumb drags
+constexpr glm::vec2 kAnchorShare{0.5f, 220.0f / 720.0f};  // where the thumb goes down: the lower middle
 
 bool Standing(const SceneObject& object) {
   const auto* character = object.GetComponent<CharacterPuppet>();
@@ -82,11 +82,14 @@ void AutoplayInput::Poll(Input& input, double seconds) {
     return;
   }
 
+  const glm::vec2 screen(input.ScreenSize());
+  const glm::vec2 anchor = kAnchorShare * screen;
+  const float drag = kDragShare * screen.y;
   const LevelManager* manager = page.Manager.Get();
   auto* joystick = manager != nullptr ? dynamic_cast<VirtualJoystickController*>(manager->PlayerController.Get()) : nullptr;
   const CharacterThirdPerson* body = joystick != nullptr ? joystick->LinkedCharacter() : nullptr;
   if (body == nullptr || !body->Object().ActiveInHierarchy()) {
-    if (holding) input.PointerReleased(kAnchor);
+    if (holding) input.PointerReleased(anchor);
     holding = false;
     return;
   }
@@ -107,14 +110,14 @@ void AutoplayInput::Poll(Input& input, double seconds) {
   screenDirection = Normalize(glm::vec2(c * world.x + s * world.z, -s * world.x + c * world.z));
 
   if (!holding) {
-    input.PointerPressed(kAnchor);
+    input.PointerPressed(anchor);
     holding = true;
   } else if (close && seconds >= nextDash) {
-    input.PointerReleased(kAnchor + kDragPixels * screenDirection);  // lifting after a drag dashes
+    input.PointerReleased(anchor + drag * screenDirection);  // lifting after a drag dashes
     holding = false;
     nextDash = seconds + kDashCooldownSeconds;
   } else {
-    input.PointerMoved(kAnchor + kDragPixels * screenDirection);
+    input.PointerMoved(anchor + drag * screenDirection);
   }
 }
 

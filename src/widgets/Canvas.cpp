@@ -35,6 +35,9 @@ float Canvas::ScaleFactor() const {
   // Blending the logarithms makes a screen twice as wide and half as tall as the reference come out at
   // scale 1 with an even match, which a linear blend would not.
   const glm::vec2 screen = ScreenSize();
+  // Expand keeps every part of a reference layout on screen, whatever the screen's shape: a layout along
+  // the top edge never overlaps itself in a tall window.
+  if (scaleMode == ScaleMode::Expand) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   const float logWidth = std::log2(screen.x / referenceResolution.x);
   const float logHeight = std::log2(screen.y / referenceResolution.y);
   return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);

@@ -4,6 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+
 namespace tumble {
 
 class WidgetSystem;
@@ -15,8 +17,15 @@ class WidgetSystem;
 /// enabled it takes part in the engine's WidgetSystem, which draws it and hit-tests its buttons.
 class Canvas : public Component {
 public:
+  /// How the scale factor follows the screen.
+  enum class ScaleMode : std::uint8_t {
+    MatchWidthOrHeight,  ///< the log-space blend of `MatchWidthOrHeight()`
+    Expand,              ///< the reference fits inside any screen: the smaller of the two fits
+  };
+
   /// Canvases with a higher order draw over those with a lower one.
   int sortingOrder = 0;
+  ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
 
   /// Interface units a layout is made for until set.
   static constexpr glm::vec2 kDefaultReferenceResolution{1280.0f, 720.0f};

@@ -116,7 +116,10 @@ TEST_F(InterfaceLook, TheStartPageButtonThenTheClockAndTheNameTagShowWhereTheirR
   EXPECT_LT(pill.g, 0.7f * below.g);
 
   // The first name tag is the human's: a light pill, drawn at its rectangle.
-  const SceneObject* tags = interface->FindChild("POIs");
+  const SceneObject* tags = nullptr;
+  for (SceneObject* root : engine.GetScene().Roots()) {
+    if (root->Name() == "NameTags") tags = root;
+  }
   ASSERT_NE(tags, nullptr);
   ASSERT_EQ(tags->ChildCount(), 8u) << "a tag for every character";
   const SceneObject* nameBG = tags->Child(0)->FindChild("NameBG");

@@ -40,6 +40,30 @@ TEST(CanvasSizeTest, ScalesTheReferenceToTheScreenByALogBlendOfWidthAndHeight) {
   }
 }
 
+TEST(CanvasSizeTest, ExpandKeepsTheWholeReferenceOnAnyScreen) {
+  struct Case {
+    const char* name;
+    glm::ivec2 screen;
+    glm::vec2 size;  // at least the reference on both sides, exactly it on one
+  };
+  const std::array<Case, 4> cases{{
+      {"the reference screen", {1280, 720}, {1280.0f, 720.0f}},
+      {"twice the reference", {2560, 1440}, {1280.0f, 720.0f}},
+      {"portrait phone: the width fits", {720, 1280}, {1280.0f, 1280.0f * 1280.0f / 720.0f}},
+      {"ultra-wide: the height fits", {2560, 720}, {2560.0f, 720.0f}},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Canvas& canvas = engine.GetScene().CreateObject("Interface").AddComponent<Canvas>();
+    canvas.scaleMode = Canvas::ScaleMode::Expand;
+    canvas.SetMatchWidthOrHeight(1.0f);  // not used by this mode
+    engine.GetInput().SetScreenSize(c.screen);
+    EXPECT_NEAR(canvas.Size().x, c.size.x, 1e-2f);
+    EXPECT_NEAR(canvas.Size().y, c.size.y, 1e-2f);
+  }
+}
+
 TEST(CanvasSizeTest, UnusableSettingsKeepTheLastGoodOnes) {
   Engine engine;
   Canvas& canvas = engine.GetScene().CreateObject("Interface").AddComponent<Canvas>();

@@ -325,15 +325,21 @@ void RegisterGamePlayInterfaceTemplates(Resources& resources) {
 
 void BuildGamePlayInterface(Scene& scene, LevelManager& manager, VirtualJoystickController& joystick) {
   SceneObject& canvasObject = scene.CreateObject("Interface");
-  canvasObject.AddComponent<Canvas>();
+  // The panels line the top edge side by side: the whole reference width stays on screen in any window.
+  canvasObject.AddComponent<Canvas>().scaleMode = Canvas::ScaleMode::Expand;
   canvasObject.AddComponent<RectTransform>();
   Builder builder{.scene = scene, .canvas = canvasObject, .render = RenderSystem::Of(scene.GetEngine())};
 
   const Resources& resources = scene.GetEngine().GetResources();
 
-  // Drawn in this order: the name tags under everything else.
-  RectTransform& tags = Rect(scene, canvasObject, "POIs", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
-  auto& tracker = tags.Object().AddComponent<POITracker>();
+  // The name tags on a canvas of their own, under the rest, that scales with the screen's height as the
+  // arena does, so a tag keeps its place over a head in any window.
+  SceneObject& tags = scene.CreateObject("NameTags");
+  auto& tagCanvas = tags.AddComponent<Canvas>();
+  tagCanvas.sortingOrder = -1;
+  tagCanvas.SetMatchWidthOrHeight(1.0f);
+  tags.AddComponent<RectTransform>();
+  auto& tracker = tags.AddComponent<POITracker>();
   tracker.POIPrefab = resources.Load(kNameTagTemplatePath);
   ScoreView& leaderboard = BuildLeaderboard(builder);
   GuageView& gauge = BuildGauge(builder);

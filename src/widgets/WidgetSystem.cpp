@@ -30,7 +30,9 @@ void PaintObject(const SceneObject& object, const RectTransform::Space& parent, 
       if (graphic != nullptr && graphic->Enabled() && !graphic->IsDestroying()) graphic->Paint(context, pixels, own.scale);
     }
   }
-  for (const SceneObject* child : object.Children()) PaintObject(*child, own, context);
+  for (const SceneObject* child : object.Children()) {
+    if (child->GetComponent<Canvas>() == nullptr) PaintObject(*child, own, context);  // a canvas draws itself
+  }
 }
 
 // The topmost button under `pixels` in the subtree of `object`: later children are drawn over earlier
@@ -39,6 +41,8 @@ Button* ButtonIn(const SceneObject& object, glm::vec2 pixels) {
   if (!object.ActiveInHierarchy()) return nullptr;
   const auto children = object.Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    // A canvas below is asked in its own turn, by its sorting order.
+    if ((*it)->GetComponent<Canvas>() != nullptr) continue;
     if (Button* found = ButtonIn(**it, pixels)) return found;
   }
   Button* button = object.GetComponent<Button>();

@@ -129,6 +129,14 @@ TEST_F(PaintTest, CanvasesDrawInSortingOrder) {
 
   over.SetEnabled(false);
   EXPECT_EQ(Paint().size(), 1u);
+
+  // A canvas inside another draws once, in its own order, not again with its parent's children.
+  over.SetEnabled(true);
+  over.sortingOrder = 5;
+  overObject.SetParent(&canvasObject);
+  commands = Paint();
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[1].colour, glm::vec4(1, 0, 0, 1));
 }
 
 TEST_F(PaintTest, FillShowsPartOfTheImage) {

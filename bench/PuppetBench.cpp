@@ -61,8 +61,8 @@ void BM_WalkingCrowd(benchmark::State& state) {
     const glm::vec3 at(4.0f * static_cast<float>(i % side), 0.0f, 4.0f * static_cast<float>(i / side));
     SceneObject& rig = engine.GetScene().Instantiate(humanoid, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto* parts = rig.GetComponent<HumanoidRig>();
-    auto& control = parts->Character()->AddComponent<CircleControl>();
-    parts->Character()->GetComponent<CharacterThirdPerson>()->userControl(&control);
+    auto& control = parts->Character()->Object().AddComponent<CircleControl>();
+    parts->Character()->userControl(&control);
   }
   for (int i = 0; i < 120; ++i) engine.RunFrame(kFrame);  // settle, start walking, warm every buffer
 

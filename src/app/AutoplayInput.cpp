@@ -2,7 +2,6 @@
 
 #include "content/chickmatch/GamePlayScene.h"
 #include "content/chickmatch/StartPage.h"
-#include "game/characters/CharacterPuppet.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/VirtualJoystickController.h"
 #include "game/match/Constants.h"
@@ -15,7 +14,6 @@
 #include "engine/Scene.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
-#include "puppet/PuppetBehaviour.h"
 #include "widgets/Button.h"
 #include "widgets/RectTransform.h"
 
@@ -40,9 +38,8 @@ constexpr float kDragShare = 150.0f / 720.0f;  // of the screen height: how far 
 constexpr glm::vec2 kAnchorShare{0.5f, 220.0f / 720.0f};  // where the thumb goes down: the lower middle
 
 bool Standing(const SceneObject& object) {
-  const auto* character = object.GetComponent<CharacterPuppet>();
-  const PuppetBehaviour* behaviour = character != nullptr ? character->puppet() : nullptr;
-  return behaviour == nullptr || behaviour->GetState() == PuppetBehaviour::State::Puppet;
+  const auto* character = object.GetComponent<CharacterThirdPerson>();
+  return character == nullptr || character->IsStanding();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "app/FramePacer.h"
 #include "app/GameRenderer.h"
 #include "app/GameSystems.h"
-#include "app/MatchRecorder.h"
+#include "game/match/MatchRecorder.h"
 #include "app/SdlInputBackend.h"
 #include "app/SdlWindow.h"
 

@@ -8,7 +8,8 @@ namespace tumble {
 /// One subscriber's hold on an event that a component of type Source carries: Set subscribes a member
 /// handler, Reset (or the holder's destruction) unsubscribes it. Safe whichever goes first: once the
 /// source component is destroyed the hold reads empty and Reset touches nothing. Keep it as a member of
-/// the subscriber, so that the subscription never outlives it.
+/// the subscriber (directly, or in a container the subscriber owns), so that the subscription never
+/// outlives it. Moving hands the hold over: the event knows the subscriber, not the hold.
 template <class Source, class... Args>
 class Subscription {
 public:
@@ -18,6 +19,14 @@ public:
   ~Subscription() { Reset(); }
   Subscription(const Subscription&) = delete;
   Subscription& operator=(const Subscription&) = delete;
+  Subscription(Subscription&& other) noexcept { Take(other); }
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      Take(other);
+    }
+    return *this;
+  }
 
   /// Subscribes `target`'s `Method` to `source.*event`, dropping any subscription held before.
   template <auto Method, class T>
@@ -38,6 +47,14 @@ public:
   Source* Get() const { return holder.Get(); }
 
 private:
+  void Take(Subscription& other) {
+    holder = other.holder;
+    member = other.member;
+    subscriber = other.subscriber;
+    drop = other.drop;
+    other.holder.Reset();
+  }
+
   Ref<Source> holder;
   Member member = nullptr;
   void* subscriber = nullptr;

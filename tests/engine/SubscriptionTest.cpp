@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tumble {
 namespace {
@@ -67,6 +68,23 @@ TEST_F(SubscriptionTest, ASourceDestroyedFirstLeavesNothingToUndo) {
   EXPECT_EQ(listener.hold.Get(), nullptr);
   listener.hold.Reset();  // must not reach the freed event
   EXPECT_EQ(listener.calls, 0);
+}
+
+TEST_F(SubscriptionTest, AMovedHoldKeepsTheSubscriptionAndTheOldOneLetsGoOfNothing) {
+  Publisher& source = MakePublisher("Source");
+  Listener listener;
+  std::vector<Subscription<Publisher, int>> holds;
+  holds.emplace_back().Set<&Listener::OnChanged>(source, &Publisher::Changed, listener);
+  holds.resize(8);  // moves the first hold to new room
+  source.Changed.Raise(5);
+  EXPECT_EQ(listener.calls, 1) << "one subscription, neither lost nor doubled by the move";
+  EXPECT_EQ(holds.front().Get(), &source);
+
+  Subscription<Publisher, int> taken = std::move(holds.front());
+  holds.clear();  // the emptied hold must not unsubscribe what it gave away
+  EXPECT_EQ(source.Changed.SubscriberCount(), 1u);
+  taken = Subscription<Publisher, int>();  // assigning over a hold drops it
+  EXPECT_EQ(source.Changed.SubscriberCount(), 0u);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "app/AutoplayInput.h"
 #include "app/GameSystems.h"
-#include "app/MatchRecorder.h"
+#include "game/match/MatchRecorder.h"
 
 #include "content/Content.h"
 #include "game/characters/CharacterThirdPerson.h"

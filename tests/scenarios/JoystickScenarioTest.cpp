@@ -50,7 +50,7 @@ protected:
     SceneObject& rig = scene.Instantiate(MakeHumanoidTemplate(HumanoidLook{}), glm::vec3(0.0f),
                                          glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     parts = rig.GetComponent<HumanoidRig>();
-    SceneObject& body = *parts->Character();
+    SceneObject& body = parts->Character()->Object();
     character = body.GetComponent<CharacterThirdPerson>();
     action = body.GetComponent<ActionBase>();
     action->DashSpeed = 8.0f;  // a designer's dash, quicker than the run
@@ -59,8 +59,8 @@ protected:
     character->userControl(joystick);
   }
 
-  SceneObject& Body() const { return *parts->Character(); }
-  glm::vec3 Velocity() const { return parts->CharacterBody()->Velocity(); }
+  SceneObject& Body() const { return parts->Character()->Object(); }
+  glm::vec3 Velocity() const { return parts->Character()->Body()->Velocity(); }
   float FlatSpeed() const { return glm::length(glm::vec2(Velocity().x, Velocity().z)); }
   void Step() { engine.RunFrame(kFrame); }
 

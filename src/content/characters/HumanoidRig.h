@@ -3,29 +3,24 @@
 #include "content/characters/HumanoidProportions.h"
 #include "content/characters/HumanoidVisuals.h"
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "game/characters/CharacterRig.h"
+
+#include "engine/Subscription.h"
+#include "puppet/Puppet.h"
+#include "puppet/PuppetBehaviour.h"
 
 #include <glm/vec3.hpp>
 
 namespace tumble {
 
-class Animator;
-class Puppet;
-class PuppetBehaviour;
-class RigidBody;
-
-/// Ties the parts of a humanoid character together, on the rig root of MakeHumanoidTemplate:
-/// child 0 "Behaviour" holds the PuppetBehaviour on its child 0, child 1 "Puppet" the Puppet (its muscles
-/// are its children, the root muscle first), child 2 "Character" the character's capsule body with the
-/// animated "Model" below it.
+/// The rig of a humanoid character, on the rig root of MakeHumanoidTemplate, which hands it the parts.
 ///
 /// On creation it builds the puppet's muscles on the model's bones (then, so the bodies are in the world
 /// and can be kept from colliding with each other and with the capsule). While enabled it starts the
 /// model's "GetUpFront" / "GetUpBack" state when the behaviour starts a get-up. Whenever the puppet moves
 /// the model (a teleport, or the get-up putting it under the ragdoll), even while the rig is hidden, it
 /// moves the character there, keeps the model at the character's origin and stops the capsule.
-class HumanoidRig : public Component {
+class HumanoidRig : public CharacterRig {
 public:
   /// Proportions of the muscles, in world metres (already scaled); set before creation.
   void SetProportions(const HumanoidProportions& value) { proportions = value; }
@@ -35,19 +30,10 @@ public:
   const glm::vec3& Colour() const { return dress.colour; }
   void SetColour(const glm::vec3& value);
 
-  /// The parts by the rig's layout; nullptr when missing.
-  PuppetBehaviour* Behaviour() const;
-  Puppet* GetPuppet() const;
-  SceneObject* Character() const;
-  RigidBody* CharacterBody() const;
-  SceneObject* Model() const;
-  Animator* ModelAnimator() const;
-
 protected:
   void OnCreation() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
 private:
   void OnGetUpStarted(bool faceUp);
@@ -55,8 +41,8 @@ private:
 
   HumanoidProportions proportions;
   HumanoidDress dress;
-  Ref<PuppetBehaviour> listenedBehaviour;
-  Ref<Puppet> listenedPuppet;
+  Subscription<PuppetBehaviour, bool> getUps;  // while enabled
+  Subscription<Puppet> teleports;              // for the rig's whole life
 };
 
 }  // namespace tumble

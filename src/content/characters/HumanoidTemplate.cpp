@@ -84,9 +84,10 @@ Template MakeHumanoidTemplate(const HumanoidLook& look) {
     action.SetAnimator(&animator);
 
     // Last, so that on creation the bodies above are already in the world.
-    auto& parts = root.AddComponent<HumanoidRig>();
-    parts.SetProportions(sized);
-    parts.SetDress({.colour = checked.colour, .horns = checked.horns});
+    auto& rig = root.AddComponent<HumanoidRig>();
+    rig.SetParts({.behaviour = &behaviour, .puppet = behaviour.Target(), .character = &controller3p, .animator = &animator});
+    rig.SetProportions(sized);
+    rig.SetDress({.colour = checked.colour, .horns = checked.horns});
   };
   return result;
 }

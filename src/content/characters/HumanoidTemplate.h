@@ -20,7 +20,9 @@ inline constexpr std::string_view kHumanoidTemplatePath = "Characters/Humanoid";
 inline constexpr std::uint32_t kHumanoidGroundLayers =
     ~((1u << Constants::LayerAnimation) | (1u << Constants::LayerRagdoll));
 
-/// A humanoid character as a template whose root is the rig root (see HumanoidRig, which it carries):
+/// A humanoid character as a template whose root is the rig root, carrying the HumanoidRig (a CharacterRig)
+/// through which everything else reaches the parts. The layout, child by child (only this template and the
+/// rig know it):
 ///   [0] "Behaviour" / [0] "PuppetBehaviour": the PuppetBehaviour, balancing the puppet;
 ///   [1] "Puppet": the Puppet; its muscles (HumanoidMuscles) become its children when the rig is created,
 ///       the root muscle (the pelvis, with its rigid body) as child 0;

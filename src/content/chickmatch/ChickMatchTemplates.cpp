@@ -1,10 +1,10 @@
 #include "content/chickmatch/ChickMatchTemplates.h"
 
-#include "content/characters/HumanoidRig.h"
 #include "content/characters/HumanoidTemplate.h"
 #include "content/chicks/ChickTemplate.h"
 #include "game/characters/ActionBase.h"
 #include "game/characters/CharacterPuppet.h"
+#include "game/characters/CharacterRig.h"
 #include "game/match/Constants.h"
 #include "game/match/DispatchLostBalanceEvent.h"
 #include "game/match/EatChicks.h"
@@ -39,7 +39,7 @@ Template Extended(Template base, std::string name, Extra extra) {
   base.name = std::move(name);
   base.build = [build = std::move(base.build), extra](SceneObject& root) {
     build(root);
-    SceneObject& character = *root.GetComponent<HumanoidRig>()->Character();
+    SceneObject& character = root.GetComponent<CharacterRig>()->Character()->Object();
     extra(root, character);
   };
   return base;
@@ -49,7 +49,7 @@ Template Extended(Template base, std::string name, Extra extra) {
 
 Template MakePlayerTemplate() {
   return Extended(MakeHumanoidTemplate(HumanoidLook{}), "Player", [](SceneObject& root, SceneObject& character) {
-    const HumanoidRig& rig = *root.GetComponent<HumanoidRig>();
+    const CharacterRig& rig = *root.GetComponent<CharacterRig>();
     PuppetBehaviour& behaviour = *rig.Behaviour();
     character.SetTag(std::string(Constants::TagPlayer));
     character.GetComponent<ActionBase>()->DashSpeed = kPlayerDash;
@@ -64,7 +64,7 @@ Template MakePlayerTemplate() {
     eatable.puppetBehaviour = &behaviour;
     auto& relay = character.AddComponent<DispatchLostBalanceEvent>();
     relay.SetCharacter(character.GetComponent<CharacterPuppet>());
-    behaviour.LostBalance.Subscribe<&DispatchLostBalanceEvent::DispatchEvent>(relay);
+    relay.Listen(behaviour);
   });
 }
 

@@ -256,8 +256,7 @@ ResultView& BuildResultPage(Builder& b) {
   }
   Button& again = PillButton(b, panel.Object(), "Again", Anchor::Bottom, {0.0f, 24.0f}, {300.0f, 84.0f}, "PLAY AGAIN",
                              40.0f);
-  // The button and the view go with the same page, so the subscription never outlives either.
-  again.Clicked.Subscribe<&ResultView::RestartGame>(view);
+  view.BindRestart(again);
   return view;
 }
 

@@ -34,8 +34,7 @@ void RosterColours::OnLateTick() {
   std::size_t index = 0;
   for (const auto& [character, control] : manager->AllCharactersAndControllers()) {
     const CharacterThirdPerson* who = character.Get();
-    SceneObject* rigRoot = who != nullptr ? who->Object().Parent() : nullptr;
-    HumanoidRig* rig = rigRoot != nullptr ? rigRoot->GetComponent<HumanoidRig>() : nullptr;
+    HumanoidRig* rig = who != nullptr ? who->Object().GetComponentInParent<HumanoidRig>() : nullptr;
     if (rig != nullptr) rig->SetColour(kPalette[index % kPalette.size()]);
     ++index;
   }

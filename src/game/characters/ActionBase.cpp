@@ -7,6 +7,7 @@
 #include "animation/Animator.h"
 #include "animation/AnimatorController.h"
 #include "engine/Log.h"
+#include "engine/RequiredReferences.h"
 #include "engine/Time.h"
 #include "puppet/Puppet.h"
 #include "puppet/PuppetBehaviour.h"
@@ -21,10 +22,11 @@ void ActionBase::Act() {
     actionProcessor = {};
     PostActionProcess();
   }
+  // A missing reference was reported at first activation; the character may also have lost its source.
   CharacterThirdPerson* character = Character.Get();
   const PuppetBehaviour* behaviour = Puppet.Get();
-  if (character == nullptr || character->userControl() == nullptr || behaviour == nullptr ||
-      behaviour->Target() == nullptr) {
+  if (!IsActiveAndEnabled() || character == nullptr || behaviour == nullptr) return;
+  if (character->userControl() == nullptr || behaviour->Target() == nullptr) {
     Log::Warning("Action on '{}' needs a character with a control source and a puppet behaviour with a puppet",
                  Object().Name());
     return;
@@ -42,6 +44,10 @@ void ActionBase::SetAnimator(Animator* value) { animator = value; }
 void ActionBase::OnCreation() {
   created = true;
   if (actionClip) ApplyClipOverride();
+}
+
+void ActionBase::OnFirstActivation() {
+  CheckRequiredReferences(*this, "ActionBase", {{"Character", Character}, {"Puppet", Puppet}});
 }
 
 void ActionBase::PreActionProcess() {

@@ -48,6 +48,8 @@ public:
 
 protected:
   void OnCreation() override;
+  /// `Character` and `Puppet` are required: a missing one is reported once and switches the action off.
+  void OnFirstActivation() override;
 
   /// Saves and raises collision resistance, sets `ActionVelocity`, saves and raises the pin weight to 1.
   virtual void PreActionProcess();

@@ -20,10 +20,13 @@ public:
   glm::vec3 BodyPosition() const override;
   /// The puppet behaviour found on first activation, or nullptr.
   PuppetBehaviour* puppet() const;
+  /// Whether the puppet stands pinned to the animation (true without a puppet behaviour): not knocked down,
+  /// lying or getting up.
+  bool IsStanding() const override;
 
 protected:
-  /// Finds the first puppet behaviour under the rig root (this object's parent, or this object at the top)
-  /// and turns the body's gravity on.
+  /// Takes the puppet behaviour of the character's rig (without a rig, the first one under this object's
+  /// parent, or under this object at the top) and turns the body's gravity on.
   void OnFirstActivation() override;
   /// Turns as usual while the puppet stands; otherwise only keeps up pointing away from `gravityTarget`.
   void Rotate() override;
@@ -31,8 +34,6 @@ protected:
   bool Jump() override;
 
 private:
-  bool Standing() const;
-
   Ref<PuppetBehaviour> puppetBehaviour;
 };
 

@@ -51,6 +51,8 @@ public:
   /// Where the character is seen, world metres: its object's position here; a character whose body can
   /// leave its capsule (a ragdoll) says where the body is.
   virtual glm::vec3 BodyPosition() const { return Object().Position(); }
+  /// Whether the character is on its feet and under control: always, unless a puppet can knock it down.
+  virtual bool IsStanding() const { return true; }
   /// m/s per unit of move length while an action runs; while non-zero, root motion does not drive the
   /// body. Set and cleared by the character's action.
   float ActionVelocity = 0.0f;

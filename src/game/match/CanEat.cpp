@@ -7,7 +7,6 @@ namespace tumble {
 
 void CanEat::OnCreation() {
   layerMask = LayerMask(layer);
-  EaterBase::OnCreation();
 }
 
 const Collider* CanEat::OwnCollider() const { return MyCollider.Get(); }

@@ -14,7 +14,7 @@ class CapsuleCollider;
 /// radius of `MyCollider` (the collider's centre offset does not move it).
 class CanEat : public EaterBase {
 public:
-  CanEat() : EaterBase("Coin", 0) {}
+  CanEat() : EaterBase("CanEat", "Coin", 0) {}
 
   /// The eater's own collider: the zone's radius, and never eaten. Required.
   Ref<CapsuleCollider> MyCollider;

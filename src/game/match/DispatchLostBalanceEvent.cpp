@@ -8,4 +8,10 @@ void DispatchLostBalanceEvent::DispatchEvent() {
   if (CharacterThirdPerson* character = characterThirdPerson.Get()) LostBalance.Raise(*character);
 }
 
+void DispatchLostBalanceEvent::SetCharacter(CharacterThirdPerson* character) { characterThirdPerson = character; }
+
+void DispatchLostBalanceEvent::Listen(PuppetBehaviour& behaviour) {
+  lostBalance.Set<&DispatchLostBalanceEvent::DispatchEvent>(behaviour, &PuppetBehaviour::LostBalance, *this);
+}
+
 }  // namespace tumble

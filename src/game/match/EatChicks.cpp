@@ -7,7 +7,7 @@
 
 namespace tumble {
 
-EatChicks::EatChicks() : EaterBase("Chick", LayerMask(Constants::LayerAnimation)) {}
+EatChicks::EatChicks() : EaterBase("EatChicks", "Chick", LayerMask(Constants::LayerAnimation)) {}
 
 const Collider* EatChicks::OwnCollider() const { return MyCollider.Get(); }
 

@@ -7,11 +7,10 @@
 
 namespace tumble {
 
-EatPlayers::EatPlayers() : EaterBase("Player", LayerMask(Constants::LayerAnimation)) {}
+EatPlayers::EatPlayers() : EaterBase("EatPlayers", "Player", LayerMask(Constants::LayerAnimation)) {}
 
 void EatPlayers::OnCreation() {
   if (!MyCollider) MyCollider = GetComponent<BoxCollider>();
-  EaterBase::OnCreation();
 }
 
 const Collider* EatPlayers::OwnCollider() const { return MyCollider.Get(); }

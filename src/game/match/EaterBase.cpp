@@ -2,17 +2,13 @@
 
 #include "game/match/Eatable.h"
 
-#include "engine/Log.h"
+#include "engine/RequiredReferences.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
 
 namespace tumble {
 
-void EaterBase::OnCreation() {
-  if (OwnCollider() == nullptr) {
-    Log::Error("Eater on '{}' has no collider of its own: it eats nothing", Object().Name());
-  }
-}
+void EaterBase::OnFirstActivation() { CheckRequiredReferences(*this, kind, {{"MyCollider", OwnCollider()}}); }
 
 void EaterBase::OnFrameTick() {
   const Collider* own = OwnCollider();

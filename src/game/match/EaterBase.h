@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tumble {
@@ -29,10 +30,12 @@ public:
   Event<SceneObject&, Eatable&> EatSomething;
 
 protected:
-  EaterBase(std::string targetTag, std::uint32_t mask) : TargetTag(std::move(targetTag)), layerMask(mask) {}
+  /// `componentName` names the eater in the log.
+  EaterBase(std::string_view componentName, std::string targetTag, std::uint32_t mask)
+      : TargetTag(std::move(targetTag)), layerMask(mask), kind(componentName) {}
 
-  /// Reports a missing own collider: without it the eater has no zone and eats nothing.
-  void OnCreation() override;
+  /// Without its own collider the eater has no zone: reported, and the eater is switched off.
+  void OnFirstActivation() override;
   void OnFrameTick() override;
 
   /// The eater's own collider, never eaten; nullptr while unset or destroyed.
@@ -52,6 +55,7 @@ protected:
 private:
   static constexpr std::size_t kResultCapacity = 5;
   std::array<Collider*, kResultCapacity> m_Results{};  // the query's buffer, made once with the eater
+  std::string_view kind;
 };
 
 }  // namespace tumble

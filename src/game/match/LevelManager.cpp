@@ -1,5 +1,6 @@
 #include "game/match/LevelManager.h"
 
+#include "game/characters/CharacterRig.h"
 #include "game/match/Constants.h"
 #include "game/match/DispatchLostBalanceEvent.h"
 #include "game/match/EatChicks.h"
@@ -13,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "engine/RequiredReferences.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -52,16 +54,22 @@ std::int32_t* FindCounter(LevelManager::CharacterCounters& table, const Characte
   return nullptr;
 }
 
-/// The rig root of a character: its object's parent, which shows and hides the whole character.
-SceneObject* RigRoot(const CharacterThirdPerson& character) { return character.Object().Parent(); }
-
+/// Shows or hides the whole character through its rig; a character without one is reported.
 void SetRigActive(const CharacterThirdPerson& character, bool active) {
-  if (SceneObject* root = RigRoot(character)) root->SetActive(active);
+  if (CharacterRig* rig = CharacterRig::Of(character.Object())) {
+    rig->SetShown(active);
+  } else {
+    Log::Error("LevelManager: character '{}' has no rig to show or hide", character.Object().Name());
+  }
 }
 
 }  // namespace
 
 void LevelManager::PlayGame() {
+  if (missingReferences) {
+    Log::Warning("LevelManager on '{}' starts no match: it is missing required references", Object().Name());
+    return;
+  }
   if (currentState != GameState::Idle) {
     Log::Warning("LevelManager on '{}': the match has already started; reload the scene for another",
                  Object().Name());
@@ -70,7 +78,23 @@ void LevelManager::PlayGame() {
   GameSequence = StartRoutine(ProcessGameSequence());
 }
 
-void LevelManager::OnFirstActivation() { InitGame(); }
+void LevelManager::OnFirstActivation() {
+  if (!CheckReferences("LevelManager", {{"Bull", Bull},
+                                        {"CamContainer", CamContainer},
+                                        {"PlayerController", PlayerController},
+                                        {"PlayerPrefab", PlayerPrefab},
+                                        {"Chick", Chick}}) ||
+      !CheckReferences("LevelManager", {{"Bull's EatPlayers", Bull->GetComponent<EatPlayers>()}})) {
+    return;
+  }
+  InitGame();
+}
+
+bool LevelManager::CheckReferences(std::string_view componentName, std::initializer_list<RequiredReference> references) {
+  if (CheckRequiredReferences(*this, componentName, references)) return true;
+  missingReferences = true;
+  return false;
+}
 
 CharacterThirdPerson* LevelManager::CurrentBullOwner() const { return currBullOwner.Get(); }
 
@@ -92,7 +116,7 @@ glm::vec3 LevelManager::StagePoint(float height) {
 
 void LevelManager::InitGame() {
   SetRigActive(*Bull, false);
-  Bull->GetComponent<EatPlayers>()->EatSomething.Subscribe<&LevelManager::BullEatPlayer>(*this);
+  bullMeals.Set<&LevelManager::BullEatPlayer>(*Bull->GetComponent<EatPlayers>(), &EaterBase::EatSomething, *this);
   for (int i = 0; i < NumOfPlayers; ++i) {
     CharacterThirdPerson* character = CreatePlayer();
     if (character == nullptr) return;
@@ -110,7 +134,8 @@ void LevelManager::InitGame() {
       character->DisplayName = randomNames[k];
     }
     if (auto* relay = character->GetComponent<DispatchLostBalanceEvent>()) {
-      relay->LostBalance.Subscribe<&LevelManager::OnPuppetLoseBalance>(*this);
+      falls.emplace_back().Set<&LevelManager::OnPuppetLoseBalance>(*relay, &DispatchLostBalanceEvent::LostBalance,
+                                                                    *this);
     }
     smashCounterTable.emplace_back(Ref<CharacterThirdPerson>(character), 0);
     gameObjectToCharacterTable.emplace_back(Ref<SceneObject>(&character->Object()), Ref<CharacterThirdPerson>(character));
@@ -170,7 +195,11 @@ void LevelManager::StartGame() {
   for (const auto& [character, control] : characterControllers) {
     if (CharacterThirdPerson* who = character.Get()) {
       who->userControl(control.Get());
-      who->GetComponent<EatChicks>()->EatSomething.Subscribe<&LevelManager::CharacterEatSomething>(*this);
+      if (auto* eater = who->GetComponent<EatChicks>()) {
+        chickMeals.emplace_back().Set<&LevelManager::CharacterEatSomething>(*eater, &EaterBase::EatSomething, *this);
+      } else {
+        Log::Warning("LevelManager: '{}' has no EatChicks and eats no chicks", who->Object().Name());
+      }
       if (index == bullIndex) ChangeCharacterToBull(*who);
     }
     ++index;
@@ -182,12 +211,10 @@ void LevelManager::StopGame() {
   if (IsRunning(Spawner)) StopRoutine(Spawner);
   Spawner = {};
   for (const auto& [character, control] : characterControllers) {
-    if (CharacterThirdPerson* who = character.Get()) {
-      who->userControl(nullptr);
-      who->GetComponent<EatChicks>()->EatSomething.Unsubscribe<&LevelManager::CharacterEatSomething>(*this);
-    }
+    if (CharacterThirdPerson* who = character.Get()) who->userControl(nullptr);
   }
-  Bull->GetComponent<EatPlayers>()->EatSomething.Unsubscribe<&LevelManager::BullEatPlayer>(*this);
+  chickMeals.clear();
+  bullMeals.Reset();
 }
 
 void LevelManager::CharacterEatSomething(SceneObject& who, Eatable& /*eaten*/) {
@@ -211,7 +238,7 @@ void LevelManager::CharacterEatSomething(SceneObject& who, Eatable& /*eaten*/) {
   ChickCounterChanged.Raise(chicksCounterTable);
 }
 
-void LevelManager::ChangeCharacterToBull(CharacterThirdPerson& chr) {
+void LevelManager::ChangeCharacterToBull(CharacterThirdPerson& character) {
   CharacterThirdPerson& bull = *Bull;
   if (CharacterThirdPerson* owner = currBullOwner.Get()) {
     UserControlThirdPerson* ownerControl = RosterControlOf(*owner);
@@ -228,13 +255,14 @@ void LevelManager::ChangeCharacterToBull(CharacterThirdPerson& chr) {
       ai->ControlIntensity = basePlayerSpeed;
     }
   }
-  currBullOwner = &chr;
-  chr.userControl(chr.GetComponent<UserControlIdle>());
-  UserControlThirdPerson* control = RosterControlOf(chr);
+  currBullOwner = &character;
+  character.userControl(character.GetComponent<UserControlIdle>());
+  UserControlThirdPerson* control = RosterControlOf(character);
   bull.userControl(control);
-  MovePuppetCharacter(bull, chr.Object().Position(), chr.Object().Rotation(), PuppetMode::Active, kGroundedState);
+  MovePuppetCharacter(bull, character.Object().Position(), character.Object().Rotation(), PuppetMode::Active,
+                      kGroundedState);
   SetRigActive(bull, true);
-  SetRigActive(chr, false);
+  SetRigActive(character, false);
   if (control != nullptr && control == PlayerController.Get()) {
     CamContainer->SetParent(&bull.Object(), false);
     PlayerController->ControlIntensity = baseBullSpeed;
@@ -242,15 +270,13 @@ void LevelManager::ChangeCharacterToBull(CharacterThirdPerson& chr) {
     ai->SetTargetTag(std::string(kPlayerTag));
     ai->ControlIntensity = baseBullSpeed;
   }
-  CounterOf(chicksCounterTable, chr) = BullThreashold;
+  CounterOf(chicksCounterTable, character) = BullThreashold;
   ChickCounterChanged.Raise(chicksCounterTable);
 }
 
 void LevelManager::BullEatPlayer(SceneObject& who, Eatable& eaten) {
-  const SceneObject* rigRoot = eaten.Object().Parent();
-  const SceneObject* puppet = rigRoot != nullptr ? rigRoot->Child(1) : nullptr;
-  const SceneObject* rootMuscle = puppet != nullptr ? puppet->Child(0) : nullptr;
-  if (RigidBody* body = rootMuscle != nullptr ? rootMuscle->GetComponent<RigidBody>() : nullptr) {
+  const CharacterRig* rig = CharacterRig::Of(eaten.Object());
+  if (RigidBody* body = rig != nullptr ? rig->RootBody() : nullptr) {
     body->AddExplosionForce(kBullMealForce, who.Position(), kBullMealRadius, kBullMealLift);
   }
   eaten.Revive();
@@ -270,9 +296,9 @@ void LevelManager::BullEatPlayer(SceneObject& who, Eatable& eaten) {
   }
 }
 
-Routine LevelManager::RespawnScheduler(Ref<CharacterThirdPerson> chr) {
+Routine LevelManager::RespawnScheduler(Ref<CharacterThirdPerson> eaten) {
   co_await Seconds{kRespawnDelay};
-  CharacterThirdPerson* character = chr.Get();
+  CharacterThirdPerson* character = eaten.Get();
   if (character == nullptr) co_return;
   MovePuppetCharacter(*character, StagePoint(PlayerPrefab->position.y), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                       PuppetMode::Active, kGroundedState);
@@ -325,20 +351,17 @@ Routine LevelManager::CountDown() {
 
 void LevelManager::MovePuppetCharacter(CharacterThirdPerson& from, const glm::vec3& position,
                                        const glm::quat& rotation, PuppetMode mode, std::string_view animationToStart) {
-  SceneObject* rigRoot = from.Object().Parent();
-  SceneObject* holder = rigRoot != nullptr ? rigRoot->Child(0) : nullptr;
-  SceneObject* balance = holder != nullptr ? holder->Child(0) : nullptr;
-  PuppetBehaviour* behaviour = balance != nullptr ? balance->GetComponent<PuppetBehaviour>() : nullptr;
+  const CharacterRig* rig = CharacterRig::Of(from.Object());
+  PuppetBehaviour* behaviour = rig != nullptr ? rig->Behaviour() : nullptr;
   Puppet* puppet = behaviour != nullptr ? behaviour->Target() : nullptr;
   if (puppet == nullptr) {
-    Log::Error("LevelManager: character '{}' is not laid out as a rig (puppet behaviour on the rig root's child 0's "
-               "child 0, balancing a puppet); it stays where it is",
+    Log::Error("LevelManager: character '{}' has no rig with a puppet behaviour balancing a puppet; it stays where "
+               "it is",
                from.Object().Name());
     return;
   }
   puppet->SetState(PuppetState::Alive);
-  SceneObject* model = puppet->ModelRoot();
-  if (Animator* animator = model != nullptr ? model->GetComponent<Animator>() : nullptr) {
+  if (Animator* animator = rig->ModelAnimator()) {
     animator->Play(animationToStart, 0, 0.0f);
   } else {
     Log::Warning("LevelManager: the puppet of '{}' has no animated model with an animator to play '{}'",

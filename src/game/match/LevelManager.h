@@ -3,15 +3,21 @@
 #include "game/match/GameState.h"
 
 #include "engine/Component.h"
+#include "game/match/DispatchLostBalanceEvent.h"
+#include "game/match/EaterBase.h"
+
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "engine/RequiredReferences.h"
 #include "engine/Routine.h"
+#include "engine/Subscription.h"
 #include "puppet/Puppet.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,7 +74,7 @@ public:
   Event<const CharacterCounters&> SmashCounterChanged;
 
   /// Starts the match sequence. Bound to the start control of the scene; one match per scene load, so a
-  /// second call is refused with a warning.
+  /// second call is refused with a warning, as is a call to a manager that is missing required references.
   void PlayGame();
   /// Seconds of the GamePlay phase the next time it is entered; a running phase keeps its timer.
   void ChangeGameDuration(float duration) { gameDuration = duration; }
@@ -86,7 +92,8 @@ public:
   int ChicksSpawned() const { return chicksSpawned; }
 
 protected:
-  /// Builds what the match needs before it starts: the chick match's roster and first chicks.
+  /// Checks the required references (a missing one is reported and switches the manager off), then builds
+  /// what the match needs before it starts: the chick match's roster and first chicks.
   void OnFirstActivation() override;
   /// Runs on entering Countdown, after `timer` is set to `timeToStart`.
   virtual void PrepareGame();
@@ -96,13 +103,17 @@ protected:
   /// Runs on entering End: the chick match undoes what StartGame did.
   virtual void StopGame();
 
+  /// The one check of a match manager's required references, for `OnFirstActivation`: false when any is
+  /// missing, which is logged, switches the manager off and refuses `PlayGame`.
+  bool CheckReferences(std::string_view componentName, std::initializer_list<RequiredReference> references);
+
   /// The state stored last; during a hook, the state being left.
   GameState CurrentState() const { return currentState; }
 
   /// Revives the puppet of `from` and puts it back into play: life state Alive, `animationToStart` played
   /// on its model from the start, balance back to Puppet, teleported onto `position` and `rotation` with
-  /// the muscles on their bones, then `mode`. The rig root (the parent of `from`'s object) must hold the
-  /// puppet behaviour on its child 0's child 0; a rig without it is reported and left alone.
+  /// the muscles on their bones, then `mode`. The parts come from `from`'s CharacterRig; a character without
+  /// a rig, or whose rig has no puppet, is reported and left alone.
   void MovePuppetCharacter(CharacterThirdPerson& from, const glm::vec3& position, const glm::quat& rotation,
                            PuppetMode mode, std::string_view animationToStart);
 
@@ -139,13 +150,13 @@ private:
   /// A roster character ate a chick: count it, and at `BullThreashold` it takes over the bull and every
   /// other chick goes.
   void CharacterEatSomething(SceneObject& who, Eatable& eaten);
-  /// Makes `chr` the bull's owner: the previous owner comes back where the bull stands, `chr` is hidden and
-  /// its roster control source drives the bull.
-  void ChangeCharacterToBull(CharacterThirdPerson& chr);
+  /// Makes `character` the bull's owner: the previous owner comes back where the bull stands, `character` is
+  /// hidden and its roster control source drives the bull.
+  void ChangeCharacterToBull(CharacterThirdPerson& character);
   /// The bull ate a roster character: blow it away, score the owner and respawn it later.
   void BullEatPlayer(SceneObject& who, Eatable& eaten);
   /// Three seconds after a meal, the eaten character is put back at a stage point.
-  Routine RespawnScheduler(Ref<CharacterThirdPerson> chr);
+  Routine RespawnScheduler(Ref<CharacterThirdPerson> eaten);
   /// A roster character fell: its chicks scatter around it.
   void OnPuppetLoseBalance(CharacterThirdPerson& character);
   /// The roster control source of `character`, or nullptr for a non-roster character.
@@ -173,6 +184,11 @@ private:
   static constexpr float basePlayerSpeed = 1.0f;  // given back to a source that stops driving the bull
   static constexpr float baseBullSpeed = 1.0f;    // given to the source that starts driving the bull
   int chicksSpawned = 0;
+  bool missingReferences = false;  // found so at first activation: no match can start
+  using MealSubscription = Subscription<EaterBase, SceneObject&, Eatable&>;
+  MealSubscription bullMeals;                // the bull's, from the roster build to End
+  std::vector<MealSubscription> chickMeals;  // the roster's eaters, during GamePlay
+  std::vector<Subscription<DispatchLostBalanceEvent, CharacterThirdPerson&>> falls;  // the roster's, for good
 };
 
 }  // namespace tumble

@@ -7,7 +7,13 @@
 
 namespace tumble {
 
+void LevelManagerBullsMode::OnFirstActivation() {
+  if (!CheckReferences("LevelManagerBullsMode", {{"MapCentre", MapCentre}})) return;
+  LevelManager::OnFirstActivation();
+}
+
 void LevelManagerBullsMode::OnFrameTick() {
+  // The references were checked at first activation; the marker may still go with its scene.
   SceneObject* marker = MapCentre.Get();
   const CharacterThirdPerson* bull = Bull.Get();
   const UserControlThirdPerson* player = PlayerController.Get();

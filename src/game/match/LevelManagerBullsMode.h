@@ -14,6 +14,8 @@ public:
   Ref<SceneObject> MapCentre;
 
 protected:
+  /// Checks `MapCentre`, then sets up as the chick match does.
+  void OnFirstActivation() override;
   void OnFrameTick() override;
 
 private:

@@ -9,8 +9,8 @@ namespace tumble {
 class CharacterThirdPerson;
 
 /// Remembers the last character whose puppet touched this object (the soccer ball): a solid contact with a
-/// muscle of an object tagged "Player" is credited to the muscle's character, found by walking the muscles
-/// toward the root muscle (at most five steps) and taking the rig root's child 2.
+/// muscle of an object tagged "Player" is credited to the muscle's character: the muscles are walked toward
+/// the root muscle (at most five steps), and the root's rig names the character.
 class RememberPlayers : public Component, public ContactListener {
 public:
   /// The last credited character; none until one touched. Never cleared.

@@ -35,4 +35,8 @@ void ResultView::RestartGame() {
   }
 }
 
+void ResultView::BindRestart(Button& control) {
+  restartClicks.Set<&ResultView::RestartGame>(control, &Button::Clicked, *this);
+}
+
 }  // namespace tumble

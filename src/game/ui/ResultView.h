@@ -1,9 +1,11 @@
 #pragma once
 
-#include "game/ui/SmashRanking.h"
+#include "game/match/SmashRanking.h"
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Subscription.h"
+#include "widgets/Button.h"
 
 #include <cstdint>
 #include <string_view>
@@ -32,10 +34,13 @@ public:
   void ShowsResult(const LevelManager& levelManager);
   /// Asks for kRestartScene at the end of the frame; bound to the panel's restart control.
   void RestartGame();
+  /// Binds `RestartGame` to `control`'s clicks for as long as this view lives.
+  void BindRestart(Button& control);
 
 private:
   // The table sorted by count, kept so that a new ranking reuses its room.
   SmashRanking ranking;
+  Subscription<Button> restartClicks;
 };
 
 }  // namespace tumble

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/match/LevelManager.h"
-#include "game/ui/SmashRanking.h"
+#include "game/match/SmashRanking.h"
 
 #include "engine/Component.h"
 #include "engine/Ref.h"

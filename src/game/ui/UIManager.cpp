@@ -12,6 +12,7 @@
 #include "game/ui/ScoreView.h"
 
 #include "engine/Log.h"
+#include "engine/RequiredReferences.h"
 #include "engine/SceneObject.h"
 
 #include <utility>
@@ -35,11 +36,9 @@ void UIManager::OnCreation() {
 }
 
 void UIManager::OnFirstActivation() {
-  LevelManager* manager = levelManager.Get();
-  if (manager == nullptr) {
-    Log::Error("Interface manager '{}' has no match to follow", Object().Name());
-    return;
-  }
+  if (!CheckRequiredReferences(*this, "UIManager", {{"levelManager", levelManager}})) return;
+  LevelManager& manager = *levelManager;
+  // The views are optional: each missing one is reported, and the match goes on without it.
   const std::pair<const char*, bool> views[] = {
       {"JoystickDisplay", static_cast<bool>(JoystickDisplay)},
       {"InitialCountDownDisplay", static_cast<bool>(InitialCountDownDisplay)},
@@ -53,7 +52,7 @@ void UIManager::OnFirstActivation() {
   for (const auto& [name, present] : views) {
     if (!present) Log::Warning("Interface manager '{}' has no {}; the match goes on without it", Object().Name(), name);
   }
-  stateChanges.Set<&UIManager::LevelManager_GameStateChanged>(*manager, &LevelManager::GameStateChanged, *this);
+  stateChanges.Set<&UIManager::LevelManager_GameStateChanged>(manager, &LevelManager::GameStateChanged, *this);
 }
 
 void UIManager::LevelManager_GameStateChanged(GameState state) {

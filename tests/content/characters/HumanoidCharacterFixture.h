@@ -22,7 +22,7 @@ public:
     rig = &GetScene().Instantiate(MakeHumanoidTemplate(HumanoidLook{}), position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     parts = rig->GetComponent<HumanoidRig>();
     ASSERT_NE(parts, nullptr);
-    auto* puppetCharacter = parts->Character()->GetComponent<CharacterPuppet>();
+    auto* puppetCharacter = dynamic_cast<CharacterPuppet*>(parts->Character());
     ASSERT_NE(puppetCharacter, nullptr);
     Steer(*puppetCharacter);
     Step(settle);

@@ -4,6 +4,7 @@
 #include "content/characters/HumanoidTemplate.h"
 
 #include "content/Content.h"
+#include "game/characters/CharacterRig.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/UserControlThirdPerson.h"
 #include "animation/AnimationClip.h"
@@ -22,6 +23,7 @@
 #include "puppet/PuppetBehaviour.h"
 
 #include <glm/geometric.hpp>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,21 +102,30 @@ TEST_F(HumanoidPuppetTest, TheRigIsLaidOutForTheGameAndShowsAndHidesAsOne) {
   Step();
   const int before = physics.BodyCount();  // the floor
   rig = &GetScene().Instantiate(*humanoid, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  ASSERT_EQ(rig->ChildCount(), 3u);
-  ASSERT_NE(rig->Child(0)->Child(0), nullptr);
-  EXPECT_NE(rig->Child(0)->Child(0)->GetComponent<PuppetBehaviour>(), nullptr);
-  const Puppet* puppet = rig->Child(1)->GetComponent<Puppet>();
+  // The rig hands out every part; the layout behind it stays the one the game's design gives: the behaviour
+  // on child 0's child 0, the puppet on child 1 with the root muscle first, the character on child 2.
+  const CharacterRig* rigParts = rig->GetComponent<CharacterRig>();
+  ASSERT_NE(rigParts, nullptr);
+  ASSERT_NE(rigParts->Behaviour(), nullptr);
+  const Puppet* puppet = rigParts->GetPuppet();
   ASSERT_NE(puppet, nullptr);
+  ASSERT_NE(rigParts->Character(), nullptr);
+  ASSERT_NE(rigParts->ModelAnimator(), nullptr);
+  EXPECT_EQ(rigParts->Behaviour()->Target(), puppet);
+  ASSERT_EQ(rig->ChildCount(), 3u);
+  SceneObject& character = rigParts->Character()->Object();
+  const SceneObject* behaviourHolder = rigParts->Behaviour()->Object().Parent();
+  EXPECT_THAT(rig->Children(), testing::ElementsAre(behaviourHolder, &puppet->Object(), &character));
   ASSERT_EQ(puppet->Muscles().size(), 11u);
-  EXPECT_EQ(&puppet->Muscles().front()->Object(), rig->Child(1)->Child(0));
-  EXPECT_NE(rig->Child(1)->Child(0)->GetComponent<RigidBody>(), nullptr);
-  SceneObject& character = *rig->Child(2);
+  EXPECT_EQ(rigParts->RootMuscle(), puppet->Muscles().front());
+  EXPECT_EQ(puppet->Object().Children().front(), &rigParts->RootMuscle()->Object());
+  EXPECT_EQ(rigParts->RootBody(), &puppet->Muscles().front()->Body());
   EXPECT_NE(character.GetComponent<RigidBody>(), nullptr);
   EXPECT_NE(character.GetComponent<CapsuleCollider>(), nullptr);
-  const SceneObject* model = character.FindChild("Model");
+  const SceneObject* model = rigParts->Model();
   ASSERT_NE(model, nullptr);
-  const Animator* animator = model->GetComponent<Animator>();
-  ASSERT_NE(animator, nullptr);
+  EXPECT_EQ(model, character.FindChild("Model"));
+  const Animator* animator = rigParts->ModelAnimator();
   EXPECT_EQ(animator->Controller(), SharedHumanoidController());
   for (std::string_view bone : humanoid_bones::kAll) EXPECT_NE(model->FindChild(bone), nullptr) << bone;
   EXPECT_EQ(puppet->ModelRoot(), model);
@@ -168,14 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Looks, HumanoidStandingTest,
 
 TEST_F(HumanoidPuppetTest, WalksByRootMotionAtTheClipsSpeedWithThePuppetFollowing) {
   Spawn();
-  auto& held = parts->Character()->AddComponent<HeldMove>();
+  auto& held = parts->Character()->Object().AddComponent<HeldMove>();
   held.move = {0.0f, 0.0f, 0.5f};  // half a stick: the walk
-  parts->Character()->GetComponent<CharacterThirdPerson>()->userControl(&held);
+  parts->Character()->userControl(&held);
   Step(60);  // into the walk
   const auto walk = SharedHumanoidClips().Find("Walk");
   ASSERT_NE(walk, nullptr);
   const float clipSpeed = walk->RootMotion(0.0f, walk->Length()).position.z / walk->Length();
-  const glm::vec3 start = parts->Character()->Position();
+  const glm::vec3 start = parts->Character()->Object().Position();
   float worst = 0.0f;
   constexpr int kFrames = 180;
   for (int frame = 0; frame < kFrames; ++frame) {
@@ -184,7 +195,7 @@ TEST_F(HumanoidPuppetTest, WalksByRootMotionAtTheClipsSpeedWithThePuppetFollowin
     ASSERT_TRUE(Sane()) << "frame " << frame;
     ASSERT_EQ(parts->Behaviour()->GetState(), BehaviourState::Puppet) << "frame " << frame;
   }
-  const glm::vec3 moved = parts->Character()->Position() - start;
+  const glm::vec3 moved = parts->Character()->Object().Position() - start;
   const float speed = moved.z / (kFrames * kStep);
   std::printf("walk: clip %.3f m/s, character %.3f m/s, sideways %.3f m, root error max %.1f mm\n", clipSpeed, speed,
               moved.x, worst * 1000.0f);
@@ -213,7 +224,7 @@ TEST_F(HumanoidPuppetTest, ABallIntoTheChestKnocksItDownAndItGetsUpWithTheClip) 
   ballObject.AddComponent<SphereCollider>().SetRadius(0.15f);
   RigidBody& ball = ballObject.AddComponent<RigidBody>();
   ball.SetMass(10.0f);
-  ball.IgnoreCollisionWith(*parts->CharacterBody());  // the game keeps props off the capsule
+  ball.IgnoreCollisionWith(*parts->Character()->Body());  // the game keeps props off the capsule
   ball.SetVelocity({0.0f, 0.0f, -10.0f});
 
   std::vector<std::string> statesSeen;
@@ -239,7 +250,7 @@ TEST_F(HumanoidPuppetTest, ABallIntoTheChestKnocksItDownAndItGetsUpWithTheClip) 
   EXPECT_TRUE(behaviour.FaceUp());  // hit from the front, it falls on its back
   // The character stands where the ragdoll got up.
   const glm::vec3 pelvis = M("Pelvis").Object().Position();
-  const glm::vec3 character = parts->Character()->Position();
+  const glm::vec3 character = parts->Character()->Object().Position();
   EXPECT_LT(glm::length(glm::vec2(pelvis.x - character.x, pelvis.z - character.z)), 0.3f);
   for (int frame = 0; frame < 30; ++frame) {
     Step();
@@ -254,10 +265,10 @@ TEST_F(HumanoidPuppetTest, TeleportMovesTheWholeRigWithoutAKick) {
   const glm::vec3 to(5.0f, 0.0f, -3.0f);
   const glm::quat turn = Euler(0.0f, 90.0f, 0.0f);
   GetPuppet().Teleport(to, turn, true);
-  EXPECT_TRUE(VectorsEqual(parts->Character()->Position(), to));
-  EXPECT_LT(Angle(parts->Character()->Forward(), turn * glm::vec3(0.0f, 0.0f, 1.0f)), 0.1f);
+  EXPECT_TRUE(VectorsEqual(parts->Character()->Object().Position(), to));
+  EXPECT_LT(Angle(parts->Character()->Object().Forward(), turn * glm::vec3(0.0f, 0.0f, 1.0f)), 0.1f);
   EXPECT_TRUE(VectorsEqual(parts->Model()->Position(), to));
-  EXPECT_LT(glm::length(parts->CharacterBody()->Velocity()), 1e-4f);
+  EXPECT_LT(glm::length(parts->Character()->Body()->Velocity()), 1e-4f);
   for (const Muscle* muscle : GetPuppet().Muscles()) {
     EXPECT_LT(glm::distance(muscle->Object().Position(), muscle->TargetPosition()), 1e-3f) << muscle->Object().Name();
   }
@@ -266,11 +277,11 @@ TEST_F(HumanoidPuppetTest, TeleportMovesTheWholeRigWithoutAKick) {
     Step();
     ASSERT_TRUE(Sane());
     for (const Muscle* muscle : GetPuppet().Muscles()) fastest = std::max(fastest, glm::length(muscle->Body().Velocity()));
-    fastest = std::max(fastest, glm::length(parts->CharacterBody()->Velocity()));
+    fastest = std::max(fastest, glm::length(parts->Character()->Body()->Velocity()));
   }
   std::printf("after teleport: fastest body %.3f m/s, root error %.1f mm\n", fastest, RootError() * 1000.0f);
   EXPECT_LT(fastest, 0.3f);
-  EXPECT_LT(glm::distance(parts->Character()->Position(), to), 0.02f);
+  EXPECT_LT(glm::distance(parts->Character()->Object().Position(), to), 0.02f);
   EXPECT_LT(RootError(), 0.05f);
   EXPECT_EQ(parts->Behaviour()->GetState(), BehaviourState::Puppet);
 }

@@ -30,8 +30,8 @@ TEST(ChickTemplateTest, RegisteredContentBuildsTheDocumentedLayout) {
   EXPECT_TRUE(root.Components().empty());
   ASSERT_EQ(root.ChildCount(), 1u);
 
-  SceneObject& character = *root.Child(0);
-  EXPECT_EQ(character.Name(), "Character");
+  ASSERT_NE(root.FindChild("Character"), nullptr);
+  SceneObject& character = *root.FindChild("Character");
   EXPECT_EQ(character.Layer(), Constants::LayerAnimation);
   EXPECT_TRUE(character.CompareTag(Constants::TagChick));
   const auto* capsule = character.GetComponent<CapsuleCollider>();

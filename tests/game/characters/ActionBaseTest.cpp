@@ -1,4 +1,4 @@
-#include "game/characters/CharacterRig.h"
+#include "game/characters/CharacterRigFixture.h"
 
 #include "animation/AnimationClip.h"
 #include "animation/AnimationSystem.h"
@@ -13,10 +13,10 @@ namespace {
 constexpr float kResistance = 25.0f;
 constexpr float kPinWeight = 0.4f;
 
-class ActionTest : public CharacterRig {
+class ActionTest : public CharacterRigTest {
 protected:
   void SetUp() override {
-    CharacterRig::SetUp();
+    CharacterRigTest::SetUp();
     character->userControl(nullptr);
     behaviour->SetCollisionResistance(kResistance);
     puppet->SetPinWeight(kPinWeight);

@@ -1,4 +1,4 @@
-#include "game/characters/CharacterRig.h"
+#include "game/characters/CharacterRigFixture.h"
 
 #include "game/characters/CharacterThirdPerson.h"
 
@@ -10,10 +10,10 @@ namespace tumble::test {
 namespace {
 
 // Two more characters beside the rig's, and one source that they pass around.
-class CharacterLinkTest : public CharacterRig {
+class CharacterLinkTest : public CharacterRigTest {
 protected:
   void SetUp() override {
-    CharacterRig::SetUp();
+    CharacterRigTest::SetUp();
     Scene& scene = engine.GetScene();
     Scene::Build build(scene);
     SceneObject& a = scene.CreateObject("A");
@@ -90,13 +90,13 @@ TEST_F(CharacterLinkTest, NoSourceToFallBackTo) {
   EXPECT_EQ(lone.userControl(), nullptr);
 }
 
-TEST_F(CharacterRig, OnGroundFromFirstActivation) {
+TEST_F(CharacterRigTest, OnGroundFromFirstActivation) {
   EXPECT_FALSE(character->onGround());
   Step();
   EXPECT_TRUE(character->onGround());
 }
 
-TEST_F(CharacterRig, MoveAccumulatesRootMotionWhilePinned) {
+TEST_F(CharacterRigTest, MoveAccumulatesRootMotionWhilePinned) {
   Step();
   ASSERT_EQ(character->puppet(), behaviour);
   const glm::quat turn = Euler(0.0f, 10.0f, 0.0f);
@@ -108,7 +108,7 @@ TEST_F(CharacterRig, MoveAccumulatesRootMotionWhilePinned) {
   EXPECT_NEAR(std::abs(glm::dot(character->FixedDeltaRotation(), expected)), 1.0f, 1e-5f);
 }
 
-TEST_F(CharacterRig, MoveWhileKnockedOverDropsRootMotionAndStopsTheSource) {
+TEST_F(CharacterRigTest, MoveWhileKnockedOverDropsRootMotionAndStopsTheSource) {
   character->userControl(nullptr);
   Step();
   behaviour->Unpin();

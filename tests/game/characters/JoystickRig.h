@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/characters/CharacterRig.h"
+#include "game/characters/CharacterRigFixture.h"
 #include "game/characters/VirtualJoystickController.h"
 
 #include "engine/Engine.h"
@@ -47,7 +47,7 @@ inline void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float 
 
 /// The character rig with a counting action and a joystick on its own object linked to the character,
 /// driven through a scripted input backend.
-class JoystickRig : public CharacterRig {
+class JoystickRig : public CharacterRigTest {
 protected:
   /// What a joystick showed at the end of one frame.
   struct Frame {
@@ -59,7 +59,7 @@ protected:
   };
 
   void SetUp() override {
-    CharacterRig::SetUp();
+    CharacterRigTest::SetUp();
     engine.SetInputBackend(&script);
   }
   ActionBase& AddAction(SceneObject& object) override { return object.AddComponent<CountingAction>(); }

@@ -1,4 +1,4 @@
-#include "game/characters/CharacterRig.h"
+#include "game/characters/CharacterRigFixture.h"
 
 #include "engine/Math.h"
 

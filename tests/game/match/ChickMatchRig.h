@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/characters/CharacterPuppet.h"
+#include "game/characters/CharacterRig.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/UserControlAI.h"
 #include "game/characters/UserControlIdle.h"
@@ -22,6 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "engine/Subscription.h"
 #include "engine/Template.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
@@ -87,16 +89,15 @@ protected:
   }
 };
 
-/// The root of a test rig: builds the puppet's one muscle on the model's hips once the rig exists, and
+/// The rig of a test character: builds the puppet's one muscle on the model's hips once the rig exists, and
 /// keeps the character object under the model whenever the puppet moves it, as the game's rigs do. It
 /// listens for the rig's whole life, hidden or not, because the match teleports hidden rigs.
-class TestRig : public Component {
+class TestRig : public CharacterRig {
 protected:
   void OnCreation() override {
-    SceneObject& root = Object();
-    puppet = root.Child(1)->GetComponent<Puppet>();
-    SceneObject& character = *root.Child(2);
-    SceneObject& model = *character.FindChild("Model");
+    Puppet* puppet = GetPuppet();
+    SceneObject& character = Character()->Object();
+    SceneObject& model = ModelAnimator()->Object();
     MuscleDescription pelvis;
     pelvis.name = "Pelvis";
     pelvis.target = model.FindChild("Hips");
@@ -104,25 +105,21 @@ protected:
     pelvis.shape.halfExtents = glm::vec3(0.15f, 0.1f, 0.1f);
     pelvis.mass = kMuscleMass;
     if (!puppet->Build({&pelvis, 1}, model)) return;
-    if (RigidBody* body = character.GetComponent<RigidBody>()) {
-      body->IgnoreCollisionWith(puppet->Muscles().front()->Body());
-    }
-    puppet->Teleported.Subscribe<&TestRig::OnTeleported>(*this);
-  }
-  void OnDestroy() override {
-    if (Puppet* target = puppet.Get()) target->Teleported.Unsubscribe<&TestRig::OnTeleported>(*this);
+    SetRootMuscle(puppet->Muscles().front());
+    if (RigidBody* body = character.GetComponent<RigidBody>()) body->IgnoreCollisionWith(RootMuscle()->Body());
+    teleports.Set<&TestRig::OnTeleported>(*puppet, &Puppet::Teleported, *this);
   }
 
 private:
   void OnTeleported() {
-    SceneObject& character = *Object().Child(2);
-    SceneObject& model = *character.FindChild("Model");
+    SceneObject& character = Character()->Object();
+    SceneObject& model = ModelAnimator()->Object();
     character.SetPose(model.Position(), model.Rotation());
     model.SetLocalPose(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (RigidBody* body = character.GetComponent<RigidBody>()) body->SetVelocity(glm::vec3(0.0f));
   }
 
-  Ref<Puppet> puppet;
+  Subscription<Puppet> teleports;
 };
 
 struct MatchOptions {
@@ -175,7 +172,7 @@ public:
     floor.AddComponent<BoxCollider>().SetSize({300.0f, 1.0f, 300.0f});
 
     SceneObject& bullRoot = scene.Instantiate(bullPrefab, kBullHome, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    bull = bullRoot.Child(2)->GetComponent<CharacterThirdPerson>();
+    bull = bullRoot.GetComponent<CharacterRig>()->Character();
     bullEater = bull->GetComponent<EatPlayers>();
 
     camera = &scene.CreateObject("CamContainer");
@@ -263,19 +260,14 @@ public:
     return Character(1);
   }
 
-  static bool RigActive(const CharacterThirdPerson& character) { return character.Object().Parent()->ActiveSelf(); }
+  static CharacterRig& RigOf(const CharacterThirdPerson& character) { return *CharacterRig::Of(character.Object()); }
+  static bool RigActive(const CharacterThirdPerson& character) { return RigOf(character).Object().ActiveSelf(); }
   static UserControlThirdPerson* IdleOf(const CharacterThirdPerson& character) {
     return character.GetComponent<UserControlIdle>();
   }
-  static PuppetBehaviour& BehaviourOf(const CharacterThirdPerson& character) {
-    return *character.Object().Parent()->Child(0)->Child(0)->GetComponent<PuppetBehaviour>();
-  }
-  static Puppet& PuppetOf(const CharacterThirdPerson& character) {
-    return *character.Object().Parent()->Child(1)->GetComponent<Puppet>();
-  }
-  static RigidBody& RootMuscleOf(const CharacterThirdPerson& character) {
-    return *character.Object().Parent()->Child(1)->Child(0)->GetComponent<RigidBody>();
-  }
+  static PuppetBehaviour& BehaviourOf(const CharacterThirdPerson& character) { return *RigOf(character).Behaviour(); }
+  static Puppet& PuppetOf(const CharacterThirdPerson& character) { return *RigOf(character).GetPuppet(); }
+  static RigidBody& RootMuscleOf(const CharacterThirdPerson& character) { return *RigOf(character).RootBody(); }
 
   /// A character's chick counter; -1 without an entry.
   std::int32_t ChicksOf(const CharacterThirdPerson& character) const {
@@ -454,7 +446,7 @@ private:
 
   /// Rig root / [0] holder / [0] puppet behaviour, [1] puppet (its muscle made by TestRig), [2] the
   /// character object with capsule and body on the animation layer, the idle source and the character,
-  /// its animated model with the hips below.
+  /// its animated model with the hips below. The builder adds the TestRig last (AddTestRig).
   SceneObject& BuildRig(SceneObject& root, std::string_view tag) {
     Scene& scene = root.GetScene();
     SceneObject& holder = scene.CreateObject("Behaviour", &root);
@@ -477,6 +469,14 @@ private:
     character.AddComponent<CharacterPuppet>().groundLayers = LayerMask(0);
     return character;
   }
+  /// Last in a rig's build, so that its bodies are in the world when it makes the muscle.
+  static void AddTestRig(SceneObject& root, SceneObject& character) {
+    auto* behaviour = root.GetComponentInChildren<PuppetBehaviour>();
+    root.AddComponent<TestRig>().SetParts({.behaviour = behaviour,
+                                           .puppet = behaviour->Target(),
+                                           .character = character.GetComponent<CharacterPuppet>(),
+                                           .animator = character.GetComponentInChildren<Animator>()});
+  }
 
   void MakeTemplates() {
     puffPrefab.name = "Puff";
@@ -489,7 +489,7 @@ private:
       SceneObject& character = BuildRig(root, Constants::TagPlayer);
       auto& capsule = *character.GetComponent<CapsuleCollider>();
       auto& self = *character.GetComponent<CharacterPuppet>();
-      auto& behaviour = *root.Child(0)->Child(0)->GetComponent<PuppetBehaviour>();
+      auto& behaviour = *root.GetComponentInChildren<PuppetBehaviour>();
       character.AddComponent<EatChicks>().MyCollider = &capsule;
       auto& eatable = character.AddComponent<EatableOnUnpin>();
       eatable.AutoDestroy = false;
@@ -497,9 +497,9 @@ private:
       if (options.relay) {
         auto& relay = character.AddComponent<DispatchLostBalanceEvent>();
         relay.SetCharacter(&self);
-        behaviour.LostBalance.Subscribe<&DispatchLostBalanceEvent::DispatchEvent>(relay);
+        relay.Listen(behaviour);
       }
-      root.AddComponent<TestRig>();
+      AddTestRig(root, character);
     };
 
     bullPrefab.name = "Bull";
@@ -510,7 +510,7 @@ private:
       box.SetSize(kBullBox);
       box.SetEnabled(false);
       character.AddComponent<EatPlayers>().MyCollider = &box;
-      root.AddComponent<TestRig>();
+      AddTestRig(root, character);
     };
 
     chickPrefab.name = "Chick";

@@ -310,10 +310,13 @@ TEST_F(EatersTest, AnEaterWithoutItsColliderReportsItAndEatsNothing) {
   Scene& scene = engine.GetScene();
   SceneObject& character = scene.CreateObject("Character");
   character.AddComponent<CapsuleCollider>();  // present, but the eater was never given it
-  character.AddComponent<EatChicks>().EatSomething.Subscribe<&MealLog::OnEat>(log);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "no collider of its own"));
+  auto& eater = character.AddComponent<EatChicks>();
+  eater.EatSomething.Subscribe<&MealLog::OnEat>(log);
   AddEdible({0.1f, 0.0f, 0.0f});
   Step(2);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "EatChicks on 'Character' is missing its MyCollider"));
+  EXPECT_FALSE(eater.Enabled());
   EXPECT_TRUE(log.meals.empty());
 }
 

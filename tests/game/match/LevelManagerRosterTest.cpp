@@ -1,5 +1,7 @@
 #include "game/match/ChickMatchRig.h"
 
+#include "engine/Log.h"
+
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -705,6 +707,54 @@ TEST(LevelManagerRosterTest, TheBullsModeMarkerStandsOnTheBullUnlessThePlayerDri
   ASSERT_TRUE(match.MakeOwner(match.ComputerCharacter()));
   match.Frames(1);
   EXPECT_TRUE(onBull());
+}
+
+// Each required reference of the match manager, missing before its first frame: one error names the
+// component, its object and the field; the manager switches itself off, builds nothing and starts no match,
+// and the frames go on.
+TEST(LevelManagerReferencesTest, AMissingRequiredReferenceIsReportedOnceAndTheMatchNeverStarts) {
+  struct Case {
+    const char* field;
+    void (*clear)(ChickMatch&);
+  };
+  const Case cases[] = {
+      {"Bull", [](ChickMatch& m) { m.manager->Bull.Reset(); }},
+      {"CamContainer", [](ChickMatch& m) { m.manager->CamContainer.Reset(); }},
+      {"PlayerController", [](ChickMatch& m) { m.manager->PlayerController.Reset(); }},
+      {"PlayerPrefab", [](ChickMatch& m) { m.manager->PlayerPrefab = nullptr; }},
+      {"Chick", [](ChickMatch& m) { m.manager->Chick = nullptr; }},
+      {"Bull's EatPlayers", [](ChickMatch& m) { m.bullEater->Destroy(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    ChickMatch match;
+    c.clear(match);
+    LogCapture capture;
+    match.Frames(2);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, std::string("LevelManager on 'LevelManager' is missing its ") + c.field +
+                                                      ";"));
+    EXPECT_FALSE(match.manager->Enabled());
+    EXPECT_TRUE(match.Roster().empty());
+    EXPECT_TRUE(match.playerSpawns.empty());
+    EXPECT_TRUE(match.chickSpawns.empty());
+
+    match.manager->PlayGame();
+    match.Frames(300);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "starts no match"));
+    EXPECT_TRUE(match.states.empty()) << "no state is ever announced";
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "reported once, not per frame";
+  }
+}
+
+TEST(LevelManagerReferencesTest, SeveralMissingReferencesAreNamedInOneError) {
+  ChickMatch match;
+  match.manager->Bull.Reset();
+  match.manager->Chick = nullptr;
+  LogCapture capture;
+  match.Frames(1);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "is missing its Bull, Chick;"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "game/characters/CharacterRig.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/match/GameState.h"
 #include "game/match/LevelManager.h"
@@ -309,6 +310,8 @@ struct KnockedOutRig {
       muscle.shape.kind = ColliderShape::Kind::Box;
       muscle.shape.halfExtents = glm::vec3(0.15f, 0.1f, 0.1f);
       muscle.mass = 10.0f;
+      rigParts = &rig->AddComponent<CharacterRig>();
+      rigParts->SetParts({.behaviour = behaviour, .puppet = puppet, .character = character, .animator = animator});
     }
     built = puppet->Build({&muscle, 1}, *model);
     if (!built) return;
@@ -329,6 +332,7 @@ struct KnockedOutRig {
   bool built = false;
   RecordingManager* manager = nullptr;
   SceneObject* rig = nullptr;
+  CharacterRig* rigParts = nullptr;
   PuppetBehaviour* behaviour = nullptr;
   Puppet* puppet = nullptr;
   CharacterThirdPerson* character = nullptr;
@@ -401,15 +405,15 @@ TEST(MovePuppetCharacterTest, RevivesPlaysFromTheStartPinsTeleportsOntoTheBonesT
   }
 }
 
-TEST(MovePuppetCharacterTest, ACharacterOutsideTheRigLayoutIsReportedAndLeftAlone) {
+TEST(MovePuppetCharacterTest, ACharacterWithoutARigOrAPuppetIsReportedAndLeftAlone) {
   struct Case {
     const char* name;
     bool detach;       // the character's object moved out of its rig, to the scene root
-    bool behaviourUp;  // the behaviour one level too high, on the rig root's child 0 itself
+    bool behaviourUp;  // the rig was given no puppet behaviour
   };
   const Case cases[] = {
-      {"no rig root", true, false},
-      {"behaviour not on child 0's child 0", false, true},
+      {"no rig", true, false},
+      {"a rig without a puppet behaviour", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -417,15 +421,13 @@ TEST(MovePuppetCharacterTest, ACharacterOutsideTheRigLayoutIsReportedAndLeftAlon
     ASSERT_TRUE(rig.built);
     if (c.detach) rig.character->Object().SetParent(nullptr);
     if (c.behaviourUp) {
-      rig.behaviour->Destroy();
-      Scene::Build build(rig.engine.GetScene());
-      rig.rig->Child(0)->AddComponent<PuppetBehaviour>().SetPuppet(rig.puppet);
+      rig.rigParts->SetParts({.puppet = rig.puppet, .character = rig.character, .animator = rig.animator});
     }
     const glm::vec3 modelBefore = rig.model->Position();
     LogCapture capture;
     rig.manager->MovePuppetCharacter(*rig.character, {5.0f, 0.0f, 5.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                                      PuppetMode::Active, "Grounded Directional");
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "not laid out as a rig"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "has no rig with a puppet behaviour"));
     EXPECT_EQ(rig.puppet->State(), PuppetState::Dead);
     EXPECT_EQ(rig.animator->CurrentStateName(), "Idle");
     EXPECT_EQ(rig.model->Position(), modelBefore);

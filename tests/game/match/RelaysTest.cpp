@@ -1,3 +1,4 @@
+#include "game/characters/CharacterRig.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/UserControlIdle.h"
 #include "game/match/DispatchEventOnObjectHit.h"
@@ -142,6 +143,7 @@ protected:
       descriptions.push_back(muscle);
     }
     puppet = &puppetObject.AddComponent<Puppet>();
+    rig.AddComponent<CharacterRig>().SetParts({.puppet = puppet, .character = character});
     ball = &scene.CreateObject("Ball").AddComponent<RememberPlayers>();
   }
 

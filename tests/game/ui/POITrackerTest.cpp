@@ -9,6 +9,7 @@
 #include "engine/Template.h"
 #include "render/Camera.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,8 +40,7 @@ TEST(POITrackerTest, EachStartBuildsAStartedMarkerUnderTheTrackerAndStopTracking
   ASSERT_EQ(tracker.Object().ChildCount(), 2u);
   const Ref<POI> first = tracker.Markers()[0];
   const Ref<POI> second = tracker.Markers()[1];
-  EXPECT_EQ(&first->Object(), tracker.Object().Child(0));
-  EXPECT_EQ(&second->Object(), tracker.Object().Child(1));
+  EXPECT_THAT(tracker.Object().Children(), testing::ElementsAre(&first->Object(), &second->Object()));
   EXPECT_EQ(first->nameField->Text(), "<color=red>Ada</color>");
   EXPECT_EQ(second->nameField->Text(), "<color=green>Me</color>");
 

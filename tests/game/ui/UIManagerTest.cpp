@@ -491,7 +491,7 @@ TEST(UIManagerTest, WithoutAMatchManagerItReportsAnErrorAndFollowsNothing) {
   ChickMatch& match = rig.match;
   match.Frames(1);
   EXPECT_EQ(capture.Count(LogLevel::Error), 1);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "'UIManager' has no match to follow"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "UIManager on 'UIManager' is missing its levelManager"));
   EXPECT_EQ(LinesWith(capture, LogLevel::Warning, "Interface manager"), 0) << "no view is worth a warning then";
   EXPECT_EQ(rig.ReadPanels(), kNoPanel) << "the panels are still hidden on creation";
 

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "game/match/DispatchLostBalanceEvent.h"
+#include "game/match/EaterBase.h"
+#include "game/match/GameState.h"
+#include "game/match/LevelManager.h"
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Subscription.h"
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
@@ -14,13 +20,11 @@ namespace tumble {
 
 class CharacterThirdPerson;
 class Eatable;
-class LevelManager;
-enum class GameState : std::int32_t;
 
-/// Watches a chick match and sums it up for `--report`: chicks spawned, who owned the bull, who ate and was
-/// eaten, falls, the longest time down and the ground each character covered. It finds the scene's match
-/// manager on its first frame and the roster once it is built; on a scene without a match it reports the
-/// run alone.
+/// Watches a chick match and sums it up for the match report: chicks spawned, who owned the bull, who ate and
+/// was eaten, falls, the longest time down and the ground each character covered. It finds the scene's
+/// match manager on its first frame and the roster once it is built; on a scene without a match it reports
+/// the run alone. The program attaches it and writes the report out.
 class MatchRecorder : public Component {
 public:
   /// Seed of the run, written into the report.
@@ -35,7 +39,6 @@ public:
 
 protected:
   void OnFrameTick() override;
-  void OnDestroy() override;
 
 private:
   struct Tally {
@@ -49,6 +52,8 @@ private:
     double distance = 0.0;
     glm::vec3 last{0.0f};
     bool seen = false;  // `last` holds a position
+    Subscription<EaterBase, SceneObject&, Eatable&> meals;
+    Subscription<DispatchLostBalanceEvent, CharacterThirdPerson&> fallen;
   };
 
   void Hook();
@@ -60,8 +65,9 @@ private:
   void OnFell(CharacterThirdPerson& character);
 
   Ref<LevelManager> manager;
-  Ref<CharacterThirdPerson> bull;
   std::vector<Tally> tallies;
+  Subscription<LevelManager, GameState> stateChanges;
+  Subscription<EaterBase, SceneObject&, Eatable&> bullMeals;
   Ref<CharacterThirdPerson> lastOwner;
   int bullChanges = 0;
   bool searched = false;

@@ -1,24 +1,23 @@
-#include "app/MatchRecorder.h"
+#include "game/match/MatchRecorder.h"
 
-#include "game/characters/CharacterPuppet.h"
+#include "game/characters/CharacterThirdPerson.h"
 #include "game/match/DispatchLostBalanceEvent.h"
 #include "game/match/EatChicks.h"
 #include "game/match/EatPlayers.h"
 #include "game/match/Eatable.h"
 #include "game/match/GameState.h"
 #include "game/match/LevelManager.h"
+#include "game/match/SmashRanking.h"
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "puppet/PuppetBehaviour.h"
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace tumble {
 
@@ -59,13 +58,10 @@ MatchRecorder::Tally* MatchRecorder::TallyOf(const CharacterThirdPerson* charact
 void MatchRecorder::OnFrameTick() {
   if (!searched) {
     searched = true;
-    for (SceneObject* root : GetScene().Roots()) {
-      if (LevelManager* found = root->GetComponentInChildren<LevelManager>()) {
-        manager = found;
-        break;
-      }
+    manager = GetScene().FindComponent<LevelManager>();
+    if (LevelManager* found = manager.Get()) {
+      stateChanges.Set<&MatchRecorder::OnStateChanged>(*found, &LevelManager::GameStateChanged, *this);
     }
-    if (LevelManager* found = manager.Get()) found->GameStateChanged.Subscribe<&MatchRecorder::OnStateChanged>(*this);
   }
   if (!hooked) Hook();
   Sample();
@@ -78,15 +74,17 @@ void MatchRecorder::Hook() {
   for (const auto& [character, control] : match->AllCharactersAndControllers()) {
     CharacterThirdPerson* who = character.Get();
     if (who == nullptr) continue;
-    tallies.push_back(Tally{.character = character});
-    if (auto* eater = who->GetComponent<EatChicks>()) eater->EatSomething.Subscribe<&MatchRecorder::OnCharacterAte>(*this);
+    Tally& tally = tallies.emplace_back(Tally{.character = character});
+    if (auto* eater = who->GetComponent<EatChicks>()) {
+      tally.meals.Set<&MatchRecorder::OnCharacterAte>(*eater, &EaterBase::EatSomething, *this);
+    }
     if (auto* relay = who->GetComponent<DispatchLostBalanceEvent>()) {
-      relay->LostBalance.Subscribe<&MatchRecorder::OnFell>(*this);
+      tally.fallen.Set<&MatchRecorder::OnFell>(*relay, &DispatchLostBalanceEvent::LostBalance, *this);
     }
   }
-  bull = match->Bull;
-  if (CharacterThirdPerson* theBull = bull.Get()) {
-    if (auto* eater = theBull->GetComponent<EatPlayers>()) eater->EatSomething.Subscribe<&MatchRecorder::OnBullAte>(*this);
+  CharacterThirdPerson* bull = match->Bull.Get();
+  if (auto* eater = bull != nullptr ? bull->GetComponent<EatPlayers>() : nullptr) {
+    bullMeals.Set<&MatchRecorder::OnBullAte>(*eater, &EaterBase::EatSomething, *this);
   }
 }
 
@@ -114,9 +112,7 @@ void MatchRecorder::Sample() {
     }
     tally.last = at;
     tally.seen = true;
-    const auto* puppetCharacter = dynamic_cast<const CharacterPuppet*>(who);
-    const PuppetBehaviour* behaviour = puppetCharacter != nullptr ? puppetCharacter->puppet() : nullptr;
-    const bool standing = behaviour == nullptr || behaviour->GetState() == PuppetBehaviour::State::Puppet;
+    const bool standing = who->IsStanding();
     if (!standing && tally.downSince < 0.0) tally.downSince = now;
     if (standing && tally.downSince >= 0.0) {
       tally.longestDown = std::max(tally.longestDown, now - tally.downSince);
@@ -154,11 +150,6 @@ nlohmann::json MatchRecorder::Report() const {
   report["chicks_spawned"] = match != nullptr ? match->ChicksSpawned() : 0;
   report["bull_changes"] = bullChanges;
 
-  struct Row {
-    std::string name;
-    int smash = 0;
-  };
-  std::vector<Row> rows;
   nlohmann::json characters = nlohmann::json::array();
   const double now = time.GameTime();
   for (const Tally& tally : tallies) {
@@ -178,29 +169,16 @@ nlohmann::json MatchRecorder::Report() const {
                           {"falls", tally.falls},
                           {"longest_down_s", Rounded(longest, 2)},
                           {"distance_m", Rounded(tally.distance, 2)}});
-    rows.push_back({who->DisplayName, smash});
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.smash > b.smash; });
-  nlohmann::json ranking = nlohmann::json::array();
-  for (const Row& row : rows) ranking.push_back(row.name);
-  report["ranking"] = ranking;
+  nlohmann::json names = nlohmann::json::array();
+  if (match != nullptr) {
+    SmashRanking ranking;
+    RankByCount(match->SmashCounterTable(), ranking);
+    for (const auto& [character, points] : ranking) names.push_back(character->DisplayName);
+  }
+  report["ranking"] = names;
   report["characters"] = characters;
   return report;
-}
-
-void MatchRecorder::OnDestroy() {
-  if (LevelManager* match = manager.Get()) match->GameStateChanged.Unsubscribe<&MatchRecorder::OnStateChanged>(*this);
-  for (const Tally& tally : tallies) {
-    CharacterThirdPerson* who = tally.character.Get();
-    if (who == nullptr) continue;
-    if (auto* eater = who->GetComponent<EatChicks>()) eater->EatSomething.Unsubscribe<&MatchRecorder::OnCharacterAte>(*this);
-    if (auto* relay = who->GetComponent<DispatchLostBalanceEvent>()) {
-      relay->LostBalance.Unsubscribe<&MatchRecorder::OnFell>(*this);
-    }
-  }
-  if (CharacterThirdPerson* theBull = bull.Get()) {
-    if (auto* eater = theBull->GetComponent<EatPlayers>()) eater->EatSomething.Unsubscribe<&MatchRecorder::OnBullAte>(*this);
-  }
 }
 
 }  // namespace tumble

@@ -2,6 +2,7 @@
 
 #include "game/characters/ActionBase.h"
 #include "game/characters/CharacterPuppet.h"
+#include "game/characters/CharacterRig.h"
 #include "game/characters/UserControlIdle.h"
 #include "game/characters/UserControlThirdPerson.h"
 
@@ -21,10 +22,10 @@ public:
   SceneObject* Camera() const { return this->cam.Get(); }
 };
 
-/// An engine at 1/60 s frames and a character rig laid out as the templates do: the rig root holds the
-/// puppet behaviour on child 0's child 0, the puppet on child 1, and the character object on child 2
-/// (puppet-aware character, idle source, action). The puppet has no muscles: only its weights matter here.
-class CharacterRig : public ::testing::Test {
+/// An engine at 1/60 s frames and a character rig laid out as the templates do: the rig root with its
+/// CharacterRig, the puppet behaviour two levels down, the puppet, and the character object (puppet-aware
+/// character, idle source, action). The puppet has no muscles: only its weights matter here.
+class CharacterRigTest : public ::testing::Test {
 protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
@@ -42,6 +43,7 @@ protected:
     action = &AddAction(*characterObject);
     action->Character = character;
     action->Puppet = behaviour;
+    rig->AddComponent<CharacterRig>().SetParts({.behaviour = behaviour, .puppet = puppet, .character = character});
   }
 
   /// The character's action; a fixture may attach a subclass instead.

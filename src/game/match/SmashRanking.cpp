@@ -1,4 +1,4 @@
-#include "game/ui/SmashRanking.h"
+#include "game/match/SmashRanking.h"
 
 #include "game/characters/CharacterThirdPerson.h"
 

@@ -83,26 +83,27 @@ void PuppetBehaviour::SetMaxLieTime(float seconds) {
 }
 
 void PuppetBehaviour::SetPuppet(Puppet* value) {
-  const bool wasListening = listening;
-  if (wasListening) OnDisable();
   chosen = value;
-  if (wasListening) OnEnable();
+  if (listening) Listen();
 }
 
 void PuppetBehaviour::OnEnable() {
   listening = true;
-  subscribed = Target();
-  if (subscribed != nullptr) {
-    subscribed->MuscleContact.Subscribe<&PuppetBehaviour::OnMuscleContact>(*this);
-  } else {
-    Log::Warning("Puppet: the behaviour on '{}' has no puppet to balance", Object().Name());
-  }
+  Listen();
 }
 
 void PuppetBehaviour::OnDisable() {
   listening = false;
-  if (subscribed != nullptr) subscribed->MuscleContact.Unsubscribe<&PuppetBehaviour::OnMuscleContact>(*this);
-  subscribed = nullptr;
+  contacts.Reset();
+}
+
+void PuppetBehaviour::Listen() {
+  if (Puppet* puppet = Target()) {
+    contacts.Set<&PuppetBehaviour::OnMuscleContact>(*puppet, &Puppet::MuscleContact, *this);
+  } else {
+    contacts.Reset();
+    Log::Warning("Puppet: the behaviour on '{}' has no puppet to balance", Object().Name());
+  }
 }
 
 void PuppetBehaviour::OnPhysicsTick() {

@@ -2,7 +2,10 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "puppet/Puppet.h"
+
 #include "engine/Ref.h"
+#include "engine/Subscription.h"
 #include "physics/Contact.h"
 
 #include <string>
@@ -71,6 +74,8 @@ protected:
 
 private:
   void OnMuscleContact(Muscle& muscle, const Contact& contact);
+  /// Listens to the target's muscle contacts (after a change of target too); a missing target is reported.
+  void Listen();
   void StartGetUp();
   bool Settled(float dt);
 
@@ -83,7 +88,7 @@ private:
   float stateTime = 0.0f;
   float stillTime = 0.0f;  // seconds every muscle has been still
   Ref<Puppet> chosen;       // set by SetPuppet; empty: the puppet on this object
-  Puppet* subscribed = nullptr;
+  Subscription<Puppet, Muscle&, const Contact&> contacts;  // the target's muscle contacts, while enabled
   bool listening = false;   // between OnEnable and OnDisable
 };
 

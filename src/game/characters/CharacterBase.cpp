@@ -25,16 +25,16 @@ RaycastHit CharacterBase::GetSpherecastHit() const {
   return hit;
 }
 
-RigidBody* CharacterBase::Body() const { return r.Get(); }
+RigidBody* CharacterBase::Body() const { return rigidBody.Get(); }
 
 void CharacterBase::OnFirstActivation() {
   capsule = GetComponent<CapsuleCollider>();
-  r = GetComponent<RigidBody>();
+  rigidBody = GetComponent<RigidBody>();
   if (const CapsuleCollider* shape = capsule.Get()) {
     originalHeight = shape->Height();
     originalCenter = shape->Center();
   }
-  if (RigidBody* body = r.Get()) body->SetConstraints(Freeze::Rotation);
+  if (RigidBody* body = rigidBody.Get()) body->SetConstraints(Freeze::Rotation);
 }
 
 glm::vec3 CharacterBase::GetGravity() const {

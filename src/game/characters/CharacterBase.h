@@ -48,7 +48,7 @@ protected:
   /// m/s²: toward `gravityTarget` at the world gravity's strength when set, else the world gravity.
   glm::vec3 GetGravity() const;
 
-  Ref<RigidBody> r;
+  Ref<RigidBody> rigidBody;
   Ref<CapsuleCollider> capsule;
   float originalHeight = 0.0f;
   glm::vec3 originalCenter{0.0f};

@@ -109,7 +109,7 @@ glm::vec3 CharacterThirdPerson::GetMoveDirection(float deltaTime) {
 
 void CharacterThirdPerson::OnPhysicsTick() {
   UserControlThirdPerson* source = control.Get();
-  RigidBody* body = r.Get();
+  RigidBody* body = rigidBody.Get();
   if (source == nullptr || body == nullptr) return;
   const UserControlThirdPerson::State& state = source->state;
   const float deltaTime = GetTime().DeltaTime();
@@ -176,7 +176,7 @@ void CharacterThirdPerson::OnPhysicsTick() {
 
 void CharacterThirdPerson::MoveFixed(const glm::vec3& rootVelocity, float deltaTime) {
   WallRun(deltaTime);
-  RigidBody& body = *r;
+  RigidBody& body = *rigidBody;
   const UserControlThirdPerson::State& state = control->state;
   const glm::vec3 up = Object().Up();
 
@@ -216,11 +216,11 @@ void CharacterThirdPerson::RotateUpAwayFromGravityTarget() {
   if (target == nullptr) return;
   const glm::vec3 away = Object().Position() - target->Position();
   if (glm::dot(away, away) < 1e-10f) return;
-  r->MoveRotation(FromToRotation(Object().Up(), away) * Object().Rotation());
+  rigidBody->MoveRotation(FromToRotation(Object().Up(), away) * Object().Rotation());
 }
 
 void CharacterThirdPerson::Rotate() {
-  RigidBody& body = *r;
+  RigidBody& body = *rigidBody;
   const float deltaTime = GetTime().DeltaTime();
   RotateUpAwayFromGravityTarget();
   if (!VectorsEqual(platformAngularVelocity, glm::vec3(0.0f))) {
@@ -244,12 +244,12 @@ bool CharacterThirdPerson::Jump() {
 
   grounded = false;
   jumpEndTime = Now() + 0.1;
-  r->SetVelocity(state.move * airSpeed + Object().Up() * jumpPower);
+  rigidBody->SetVelocity(state.move * airSpeed + Object().Up() * jumpPower);
   return true;
 }
 
 void CharacterThirdPerson::GroundCheck(float deltaTime) {
-  RigidBody& body = *r;
+  RigidBody& body = *rigidBody;
   const glm::vec3 up = Object().Up();
   glm::vec3 platformTarget(0.0f);
   platformAngularVelocity = glm::vec3(0.0f);
@@ -285,7 +285,7 @@ void CharacterThirdPerson::ScaleCapsule(float mlp, float deltaTime) {
 }
 
 void CharacterThirdPerson::WallRun(float deltaTime) {
-  RigidBody& body = *r;
+  RigidBody& body = *rigidBody;
   const UserControlThirdPerson::State& state = control->state;
   const double now = Now();
   const glm::vec3 upright = -Normalize(gravity);

@@ -4,11 +4,12 @@
 #include "app/FramePacer.h"
 #include "app/GameRenderer.h"
 #include "app/GameSystems.h"
-#include "game/match/MatchRecorder.h"
+#include "app/OutputPath.h"
 #include "app/SdlInputBackend.h"
 #include "app/SdlWindow.h"
 
 #include "content/Content.h"
+#include "game/match/MatchRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -30,9 +32,10 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-std::atomic<bool> interrupted{false};
+// The signal that asked the run to end (SIGINT, SIGTERM), or 0.
+std::atomic<int> interrupted{0};
 
-void OnInterrupt(int) { interrupted = true; }
+void OnInterrupt(int signal) { interrupted = signal; }
 
 /// Writes `report` to `target` ("-": stdout); false with an error logged when it cannot.
 bool WriteReport(const nlohmann::json& report, const std::string& target) {
@@ -51,21 +54,55 @@ bool WriteReport(const nlohmann::json& report, const std::string& target) {
   return true;
 }
 
+/// The match report of a run: the first match is reported as soon as it ends (a windowed game plays on),
+/// or when the run ends before it does.
+class ReportWriter {
+public:
+  ReportWriter(MatchRecorder* matchRecorder, std::string reportTarget)
+      : recorder(matchRecorder), target(std::move(reportTarget)) {}
+
+  bool Wanted() const { return !target.empty(); }
+  /// Writes the report once the match is over; true once written.
+  bool WriteWhenOver() {
+    const MatchRecorder* watching = recorder.Get();
+    if (!written && watching != nullptr && watching->MatchOver()) Write();
+    return written;
+  }
+  /// At the run's end: writes what there is, unless the report went out already. False when it cannot.
+  bool Finish() {
+    if (!written && Wanted()) Write();
+    return ok;
+  }
+
+private:
+  void Write() {
+    written = true;
+    // The recorder goes with its scene: a run that moved on before the match ended has nothing to report.
+    if (const MatchRecorder* watching = recorder.Get()) ok = WriteReport(watching->Report(), target);
+  }
+
+  Ref<MatchRecorder> recorder;
+  std::string target;
+  bool written = false;
+  bool ok = true;
+};
+
 /// What a run is, windowed or headless, and when it ends.
 struct Run {
   Engine& engine;
   const LaunchOptions& options;
-  const MatchRecorder* recorder = nullptr;
+  ReportWriter& report;
 
-  /// Interrupted, out of frames, or (with a report) the match is over.
-  bool Over() const {
-    return interrupted || (options.frames && engine.FrameCount() >= *options.frames) ||
-           (recorder != nullptr && recorder->MatchOver());
-  }
+  /// Interrupted or out of frames.
+  bool OutOfFrames() const { return interrupted != 0 || (options.frames && engine.FrameCount() >= *options.frames); }
 };
 
 void RunHeadless(const Run& run) {
-  while (!run.Over()) run.engine.RunFrame(kHeadlessFrame);
+  // A headless run with a report is for that report: it ends with the match.
+  while (!run.OutOfFrames()) {
+    run.engine.RunFrame(kHeadlessFrame);
+    if (run.report.WriteWhenOver()) break;
+  }
 }
 
 /// The window's events first, then the bot's (with --autoplay), so the window still answers while the bot
@@ -94,10 +131,7 @@ int FrameCap(const SdlWindow& window, const Run& run) {
 /// 1 when no window or renderer can be made, or the screenshot asked for was not saved (logged).
 int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot) {
   const std::unique_ptr<SdlWindow> window = SdlWindow::Open({.vsync = run.options.vsync}, run.engine.Settings());
-  if (!window) {
-    Log::Error("No window, so no game to show; --headless runs without one");
-    return 1;
-  }
+  if (!window) return 1;  // the window said why
   SdlInputBackend windowInput(window->Handle(), run.options.padMappings);
   windowInput.ConnectHaptics(haptics);
   WindowThenBot input(windowInput, bot);
@@ -111,9 +145,10 @@ int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot) {
   // A screenshot names a moment by its frame: the game steps as a headless run does and is not paced.
   const bool fixedStep = !run.options.screenshot.empty();
   FramePacer pacer(FramePacer::Clock::now());
-  while (!run.Over() && !windowInput.QuitRequested()) {
+  while (!run.OutOfFrames() && !windowInput.QuitRequested()) {
     const float frameTime = pacer.BeginFrame(FramePacer::Clock::now(), fixedStep ? 0 : FrameCap(*window, run));
     run.engine.RunFrame(fixedStep ? kHeadlessFrame : frameTime);
+    run.report.WriteWhenOver();
     if (windowInput.TakeFullscreenToggle()) window->ToggleFullscreen();
     renderer->FrameDrawn(window->DrawableSize());
     window->SwapBuffers();
@@ -127,10 +162,39 @@ int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot) {
   return 0;
 }
 
+/// The seed asked for, or one from the clock, said in the log so that the run can be played again.
+std::uint32_t ChooseSeed(const LaunchOptions& options) {
+  if (options.seed) return *options.seed;
+  const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  const auto seed = static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+  Log::Info("Seed {} (play this game again with --seed {})", seed, seed);
+  return seed;
+}
+
+/// False (logged) when the report or the screenshot could not be written where the command line says.
+bool OutputsWritable(const LaunchOptions& options) {
+  bool ok = true;
+  if (!options.report.empty() && options.report != "-") {
+    if (const auto why = WhyNotWritable(options.report)) {
+      Log::Error("Cannot write the report to '{}': {}", options.report, *why);
+      ok = false;
+    }
+  }
+  if (!options.screenshot.empty()) {
+    if (const auto why = WhyNotWritable(options.screenshot)) {
+      Log::Error("Cannot save the screenshot as '{}': {}", options.screenshot.string(), *why);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
-  Engine engine(EngineOptions{.seed = options.seed}, SettingsStore::Open(options.dataDir / "settings.db"));
+  if (!OutputsWritable(options)) return 1;
+  const std::uint32_t seed = ChooseSeed(options);
+  Engine engine(EngineOptions{.seed = seed}, SettingsStore::Open(options.dataDir / "settings.db"));
   GameSystems systems(engine);  // the renderer draws nothing until a window gives it an OpenGL backend
   RegisterContent(engine);
 
@@ -144,21 +208,24 @@ int RunGame(const LaunchOptions& options) {
   MatchRecorder* recorder = nullptr;
   if (!options.report.empty()) {
     recorder = &engine.GetScene().CreateObject("MatchRecorder").AddComponent<MatchRecorder>();
-    recorder->seed = options.seed;
+    recorder->seed = seed;
   }
+  ReportWriter report(recorder, options.report);
 
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
-  const Run run{.engine = engine, .options = options, .recorder = recorder};
+  const Run run{.engine = engine, .options = options, .report = report};
+  int status = 0;
   if (options.headless) {
     RunHeadless(run);
   } else {
-    const int status = RunWindowed(run, systems.haptics, bot);
+    status = RunWindowed(run, systems.haptics, bot);
     SDL_Quit();  // the window and its input have closed their parts of SDL
-    if (status != 0) return status;
   }
-  if (recorder != nullptr && !WriteReport(recorder->Report(), options.report)) return 1;
-  return 0;
+  if (!report.Finish() && status == 0) status = 1;
+  // As terminal programs do: 128 + the signal (130 for Ctrl+C), whatever else happened.
+  if (const int signal = interrupted; signal != 0) return 128 + signal;
+  return status;
 }
 
 }  // namespace tumble

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,7 +15,7 @@ namespace tumble {
 struct LaunchOptions {
   bool headless = false;               ///< no window; frames advance at a fixed 1/60 s as fast as possible
   std::optional<std::uint64_t> frames; ///< exit after this many frames
-  std::uint32_t seed = 0;              ///< seeds the game's random source
+  std::optional<std::uint32_t> seed;   ///< seeds the game's random source; unset: drawn from the clock
   std::filesystem::path dataDir;       ///< folder of the settings store
   std::string scene;                   ///< first scene; empty: the game's own first scene
   bool autoplay = false;               ///< a bot plays the human's side through the input path
@@ -30,9 +31,11 @@ struct LaunchExit {
   std::string text;  ///< for stdout when the status is 0, for stderr otherwise
 };
 
-/// Parses `args` (without the program name). `environment` looks up variables (XDG_DATA_HOME, HOME).
+/// Parses `args` (without the program name). `environment` looks up variables (XDG_DATA_HOME, HOME);
+/// `scenes` are listed in the help.
 std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std::string>& args,
-                                                           std::optional<std::string> (*environment)(const char*));
+                                                           std::optional<std::string> (*environment)(const char*),
+                                                           std::span<const std::string_view> scenes = {});
 
 /// The data folder when none is given: $XDG_DATA_HOME/tumble, else ~/.local/share/tumble.
 std::filesystem::path DefaultDataDir(std::optional<std::string> (*environment)(const char*));

@@ -6,6 +6,9 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace tumble {
 
 namespace {
@@ -49,6 +52,14 @@ bool SdlWindow::Create(const SdlWindowOptions& options) {
     return false;
   }
   videoReady = true;
+  // Without a display SDL falls back to a driver that draws off screen: the player would see nothing while
+  // the game ran on. Only a driver chosen by name (SDL_VIDEODRIVER) may draw off screen.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (chosen == nullptr || driver != chosen)) {
+    Log::Error("no display: set DISPLAY or use --headless");
+    return false;
+  }
   if (!RequestContext()) return false;
 
   const bool fullscreen = settings.GetInt(kFullscreenKey, 0) != 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace tumble {
@@ -8,6 +9,9 @@ class Engine;
 
 /// The scene the game starts in.
 inline constexpr std::string_view kFirstScene = "GamePlayScene";
+
+/// Every scene RegisterContent registers, for the command line's help.
+inline constexpr std::array<std::string_view, 1> kSceneNames{"GamePlayScene"};
 
 /// Registers every scene and template of the game with `engine`.
 void RegisterContent(Engine& engine);

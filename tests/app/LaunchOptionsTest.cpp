@@ -81,19 +81,42 @@ TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
       {{"--frames"}, 2, "--frames"},
       {{"--pad-mappings"}, 2, "--pad-mappings"},
       {{"--help"}, 0, "--no-vsync"},
-      {{"--frames", "zero"}, 2, "--frames"},
-      {{"--frames", "0"}, 2, "--frames"},
+      {{"--frames", "zero"}, 2, "--frames: must be a whole number above 0, not 'zero'"},
+      {{"--frames", "0"}, 2, "--frames: must be a whole number above 0, not '0'"},
+      {{"--frames", "-5"}, 2, "--frames: must be a whole number above 0, not '-5'"},
+      {{"--frames", "12x"}, 2, "--frames: must be a whole number above 0, not '12x'"},
       {{"--seed", "-3"}, 2, "--seed"},
+      {{"--scene", ""}, 2, "--scene: must not be empty"},
+      {{"--data-dir", ""}, 2, "--data-dir: must not be empty"},
+      {{"--report", ""}, 2, "--report: must not be empty"},
+      {{"--pad-mappings", ""}, 2, "--pad-mappings: must not be empty"},
+      {{"--screenshot", "", "--frames", "3"}, 2, "--screenshot: must not be empty"},
       {{"stray"}, 2, "stray"},
   };
+  const std::string_view scenes[] = {"FirstScene", "OtherScene"};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args.front());
-    const auto parsed = ParseLaunchOptions(c.args, &WithXdg);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const auto parsed = ParseLaunchOptions(c.args, &WithXdg, scenes);
     ASSERT_TRUE(std::holds_alternative<LaunchExit>(parsed));
     const auto& exit = std::get<LaunchExit>(parsed);
     EXPECT_EQ(exit.status, c.status);
     EXPECT_NE(exit.text.find(c.fragment), std::string::npos) << exit.text;
   }
+}
+
+TEST(LaunchOptions, TheHelpListsTheScenesAndShowsTheFlagsPlainly) {
+  const std::string_view scenes[] = {"FirstScene", "OtherScene"};
+  const auto parsed = ParseLaunchOptions({"--help"}, &WithXdg, scenes);
+  ASSERT_TRUE(std::holds_alternative<LaunchExit>(parsed));
+  const std::string& help = std::get<LaunchExit>(parsed).text;
+  EXPECT_NE(help.find("FirstScene, OtherScene"), std::string::npos) << help;
+  EXPECT_NE(help.find("--vsync,--no-vsync "), std::string::npos) << help;
+  EXPECT_EQ(help.find('{'), std::string::npos) << "no CLI11 defaults in braces: " << help;
+}
+
+TEST(LaunchOptions, TheSeedIsUnsetUnlessGiven) {
+  EXPECT_FALSE(std::get<LaunchOptions>(ParseLaunchOptions({}, &WithXdg)).seed.has_value());
+  EXPECT_EQ(std::get<LaunchOptions>(ParseLaunchOptions({"--seed", "0"}, &WithXdg)).seed, 0u);
 }
 
 }  // namespace

@@ -114,8 +114,21 @@ glm::vec3 LevelManager::StagePoint(float height) {
   return {x, height, z};
 }
 
+std::string LevelManager::DrawComputerName(std::vector<std::string>& unused) {
+  if (unused.empty()) unused = randomNames;  // a list shorter than the roster goes round again
+  if (unused.empty()) return "Bot";
+  // One draw per name, over the names still unused: no name is shown twice while others are left, and the
+  // last name of the list can be drawn like any other.
+  const auto count = static_cast<float>(unused.size());
+  const auto k = std::min(static_cast<std::size_t>(GetRandom().Value() * count), unused.size() - 1);
+  std::string name = std::move(unused[k]);
+  unused.erase(unused.begin() + static_cast<std::ptrdiff_t>(k));
+  return name;
+}
+
 void LevelManager::InitGame() {
   SetRigActive(*Bull, false);
+  std::vector<std::string> unusedNames = randomNames;
   bullMeals.Set<&LevelManager::BullEatPlayer>(*Bull->GetComponent<EatPlayers>(), &EaterBase::EatSomething, *this);
   for (int i = 0; i < NumOfPlayers; ++i) {
     CharacterThirdPerson* character = CreatePlayer();
@@ -130,8 +143,7 @@ void LevelManager::InitGame() {
       auto& ai = Object().AddComponent<UserControlAI>();
       ai.SetTargetTag(std::string(kChickTag));
       control = &ai;
-      const auto k = static_cast<std::size_t>(GetRandom().Value() * static_cast<float>(randomNames.size() - 1));
-      character->DisplayName = randomNames[k];
+      character->DisplayName = DrawComputerName(unusedNames);
     }
     if (auto* relay = character->GetComponent<DispatchLostBalanceEvent>()) {
       falls.emplace_back().Set<&LevelManager::OnPuppetLoseBalance>(*relay, &DispatchLostBalanceEvent::LostBalance,

@@ -136,6 +136,9 @@ private:
   /// Builds the roster (the human first, named "Me", then the computer players) and the first chicks;
   /// hides the bull and listens to its meals.
   void InitGame();
+  /// A display name for a computer character from `unused` (names of `randomNames` not yet given out),
+  /// which it takes the name from; one random draw.
+  std::string DrawComputerName(std::vector<std::string>& unused);
   /// A roster character at a stage point, from `PlayerPrefab`.
   CharacterThirdPerson* CreatePlayer();
   /// A point of `StageArea` at `height`: x drawn before z.

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -27,7 +28,6 @@ struct ChickDraw {
 };
 struct InitDraws {
   std::vector<glm::vec3> roster;
-  std::vector<std::size_t> names;  // for the computer characters, roster index 1 on
   std::vector<ChickDraw> chicks;
 };
 
@@ -37,11 +37,11 @@ glm::vec3 StagePoint(Random& random, float height) {
   return {x, height, z};
 }
 
-InitDraws ReplayInitGame(Random random, std::size_t nameCount) {
+InitDraws ReplayInitGame(Random random) {
   InitDraws draws;
   for (int i = 0; i < 8; ++i) {
     draws.roster.push_back(StagePoint(random, kPlayerHeight));
-    if (i > 0) draws.names.push_back(static_cast<std::size_t>(random.Value() * static_cast<float>(nameCount - 1)));
+    if (i > 0) random.Value();  // the computer character's name
   }
   for (int i = 0; i < 10; ++i) {
     ChickDraw chick;
@@ -105,13 +105,15 @@ TEST(LevelManagerRosterTest, TheRosterAndTheFirstChicksAreBuiltOnFirstActivation
   };
   const Case cases[] = {
       {"the game's names", {}},
-      {"two names: the last is never drawn", {"Ann", "Bob"}},
+      {"exactly enough names", {"Ann", "Bob", "Cy", "Di", "Ed", "Flo", "Gil"}},
+      {"two names for seven characters", {"Ann", "Bob"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ChickMatch match({.names = c.names});
     const std::vector<std::string> names = match.recorder->randomNames;
-    const InitDraws draws = ReplayInitGame(match.engine.GetRandom(), names.size());
+    const InitDraws draws = ReplayInitGame(match.engine.GetRandom());
+    std::vector<std::string> given;
     match.Frames(1);
 
     ASSERT_EQ(match.Roster().size(), 8u);
@@ -140,8 +142,9 @@ TEST(LevelManagerRosterTest, TheRosterAndTheFirstChicksAreBuiltOnFirstActivation
         EXPECT_EQ(&ai->Object(), &match.manager->Object()) << "computer sources live on the manager";
         EXPECT_EQ(ai->ControlIntensity, 1.0f);
         EXPECT_FALSE(character.IsPlayer);
-        EXPECT_EQ(character.DisplayName, names[draws.names[i - 1]]);
-        EXPECT_NE(character.DisplayName, names.back());
+        EXPECT_NE(std::find(names.begin(), names.end(), character.DisplayName), names.end())
+            << character.DisplayName << " is not from the list";
+        given.push_back(character.DisplayName);
       }
       EXPECT_EQ(smashes[i].first.Get(), &character);
       EXPECT_EQ(smashes[i].second, 0);
@@ -150,6 +153,13 @@ TEST(LevelManagerRosterTest, TheRosterAndTheFirstChicksAreBuiltOnFirstActivation
       EXPECT_TRUE(ChickMatch::RigActive(character));
     }
     EXPECT_EQ(sources.size(), 8u);
+    // Names go round the list: within each round of the list's length, no name is given twice.
+    ASSERT_EQ(given.size(), 7u);
+    for (std::size_t start = 0; start < given.size(); start += names.size()) {
+      const auto end = given.begin() + static_cast<std::ptrdiff_t>(std::min(start + names.size(), given.size()));
+      const std::set<std::string> round(given.begin() + static_cast<std::ptrdiff_t>(start), end);
+      EXPECT_EQ(round.size(), static_cast<std::size_t>(end - given.begin()) - start) << "a name repeats early";
+    }
     ExpectCameraUnder(match, match.Human().Object());
     EXPECT_FALSE(ChickMatch::RigActive(*match.bull));
     EXPECT_TRUE(match.manager->ChickCounterTable().empty());
@@ -184,7 +194,7 @@ TEST(LevelManagerRosterTest, TheRosterAndTheFirstChicksAreBuiltOnFirstActivation
 
 TEST(LevelManagerRosterTest, TheCountdownLeavesTheRosterIdleAndPlayLinksItPicksTheBullAndSpawnsEverySecond) {
   ChickMatch match;
-  const InitDraws draws = ReplayInitGame(match.engine.GetRandom(), match.recorder->randomNames.size());
+  const InitDraws draws = ReplayInitGame(match.engine.GetRandom());
   match.Frames(1);
   for (const auto& [character, control] : match.Roster()) control->ControlIntensity = 0.25f;
   match.manager->PlayGame();
@@ -707,6 +717,23 @@ TEST(LevelManagerRosterTest, TheBullsModeMarkerStandsOnTheBullUnlessThePlayerDri
   ASSERT_TRUE(match.MakeOwner(match.ComputerCharacter()));
   match.Frames(1);
   EXPECT_TRUE(onBull());
+}
+
+TEST(LevelManagerRosterTest, NoTwoCharactersShareANameAndEveryNameOfTheListCanBeDrawn) {
+  std::set<std::string> drawn;
+  std::size_t listSize = 0;
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    ChickMatch match({.seed = seed});
+    listSize = match.recorder->randomNames.size();
+    match.Frames(1);
+    std::set<std::string> names;
+    for (const auto& [character, control] : match.Roster()) names.insert(character->DisplayName);
+    EXPECT_EQ(names.size(), 8u) << "the roster of eight has eight names";
+    drawn.insert(names.begin(), names.end());
+  }
+  drawn.erase("Me");
+  EXPECT_EQ(drawn.size(), listSize) << "forty rosters of seven draw every name of the list, the last included";
 }
 
 // Each required reference of the match manager, missing before its first frame: one error names the

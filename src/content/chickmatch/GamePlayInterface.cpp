@@ -76,8 +76,11 @@ void BuildStartPage(Builder& b, LevelManager& manager) {
 
   Button& play = PillButton(b, root, "PlayButton", Anchor::Centre, {0.0f, -90.0f}, {340.0f, 110.0f}, "PLAY", 60.0f);
 
-  Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 40.0f}, {900.0f, 40.0f},
+  Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 76.0f}, {1100.0f, 40.0f},
         "Drag anywhere to run, let go to dash", 28.0f, {1.0f, 1.0f, 1.0f, 0.85f});
+  Label(b.scene, root, "Keys", Anchor::Bottom, {0.0f, 34.0f}, {1100.0f, 36.0f},
+        "Keys: W A S D or arrows to run, Space to dash   Pad: left stick to run, B to dash", 24.0f,
+        {1.0f, 1.0f, 1.0f, 0.7f});
 
   auto& start = root.AddComponent<StartPage>();
   start.Manager = &manager;

@@ -24,6 +24,8 @@ public:
   glm::vec3 GetOriginPoint() const { return orignPoint; }
   /// The move the joystick wrote this frame (`state.move`).
   glm::vec3 GetDir() const { return state.move; }
+  /// True once keys or a pad have moved the character: the player needs no touch hint.
+  bool SteeredByKeys() const { return steeredByKeys; }
 
 protected:
   /// Rests the centre at the middle of the screen's width, 30 % up its height, until the first touch.
@@ -49,6 +51,8 @@ protected:
   glm::vec3 dir{0.0f};
   /// A touch is steering and no action has consumed it yet.
   bool prevButtonDown = false;
+  /// Set by a source that also reads keys and pads, the first time they move the character.
+  bool steeredByKeys = false;
 
 private:
   bool touchOnButton = false;  // the current touch began on a button

@@ -47,6 +47,7 @@ void VirtualJoystickControllerWithAction::OnFrameTick() {
   const float h = input.GetAxis(Input::kAxisHorizontal) + KeysAxis(input, Key::D, Key::Right, Key::A, Key::Left);
   if (v * v + h * h > kKeyboardDeadZoneSquared) {
     state.move = TurnedToCamera(glm::vec3(h, 0.0f, v)) * ControlIntensity;
+    steeredByKeys = true;
   }
 }
 

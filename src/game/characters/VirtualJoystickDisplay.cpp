@@ -42,7 +42,8 @@ void VirtualJoystickDisplay::OnLateTick() {
   const VirtualJoystickController* joystick = controller.Get();
   if (joystick == nullptr) return;
   const Input& input = GetInput();
-  if (input.PointerDown()) HideHint();
+  // The hint is for a player who has not found the joystick yet, and none for one who steers with keys.
+  if (input.PointerDown() || joystick->SteeredByKeys()) HideHint();
 
   RectTransform* base = GetComponent<RectTransform>();
   const Canvas* area = canvas.Get();

@@ -173,17 +173,18 @@ TEST_F(ActionJoystickTest, StrongKeyboardInputOverridesTheTouchAndWeakInputLeave
     glm::vec2 analog;         // horizontal, vertical
     bool rigTurned90;
     glm::vec3 move;  // at ControlIntensity 0.5, while a drag points up
+    bool keysSteered;  // the touch hint is no longer needed
   };
   const float half = 0.5f * std::sqrt(0.5f);
   const std::array<Case, 8> cases{{
-      {"nothing pressed: the touch steers", {Key::Count, Key::Count}, {0.0f, 0.0f}, false, {0.0f, 0.0f, 0.5f}},
-      {"weak stick: the touch steers", {Key::Count, Key::Count}, {0.07f, -0.07f}, false, {0.0f, 0.0f, 0.5f}},
-      {"stronger stick wins", {Key::Count, Key::Count}, {0.08f, -0.08f}, false, {half, 0.0f, -half}},
-      {"D wins", {Key::D, Key::Count}, {0.0f, 0.0f}, false, {0.5f, 0.0f, 0.0f}},
-      {"left arrow wins", {Key::Left, Key::Count}, {0.0f, 0.0f}, false, {-0.5f, 0.0f, 0.0f}},
-      {"W and S cancel: the touch steers", {Key::W, Key::S}, {0.0f, 0.0f}, false, {0.0f, 0.0f, 0.5f}},
-      {"down arrow and A", {Key::Down, Key::A}, {0.0f, 0.0f}, false, {-half, 0.0f, -half}},
-      {"W turns with the rig", {Key::W, Key::Count}, {0.0f, 0.0f}, true, {0.5f, 0.0f, 0.0f}},
+      {"nothing pressed: the touch steers", {Key::Count, Key::Count}, {0.0f, 0.0f}, false, {0.0f, 0.0f, 0.5f}, false},
+      {"weak stick: the touch steers", {Key::Count, Key::Count}, {0.07f, -0.07f}, false, {0.0f, 0.0f, 0.5f}, false},
+      {"stronger stick wins", {Key::Count, Key::Count}, {0.08f, -0.08f}, false, {half, 0.0f, -half}, true},
+      {"D wins", {Key::D, Key::Count}, {0.0f, 0.0f}, false, {0.5f, 0.0f, 0.0f}, true},
+      {"left arrow wins", {Key::Left, Key::Count}, {0.0f, 0.0f}, false, {-0.5f, 0.0f, 0.0f}, true},
+      {"W and S cancel: the touch steers", {Key::W, Key::S}, {0.0f, 0.0f}, false, {0.0f, 0.0f, 0.5f}, false},
+      {"down arrow and A", {Key::Down, Key::A}, {0.0f, 0.0f}, false, {-half, 0.0f, -half}, true},
+      {"W turns with the rig", {Key::W, Key::Count}, {0.0f, 0.0f}, true, {0.5f, 0.0f, 0.0f}, true},
   }};
   Input& input = engine.GetInput();
   for (const Case& c : cases) {
@@ -200,6 +201,7 @@ TEST_F(ActionJoystickTest, StrongKeyboardInputOverridesTheTouchAndWeakInputLeave
     input.SetAnalogAxis(Input::kAxisVertical, c.analog.y);
     Step();
     ExpectVec(joystick.state.move, c.move);
+    EXPECT_EQ(joystick.SteeredByKeys(), c.keysSteered);
     for (const Key key : c.keys) {
       if (key != Key::Count) input.KeyReleased(key);
     }

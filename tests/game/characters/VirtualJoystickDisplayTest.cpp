@@ -69,6 +69,35 @@ protected:
   VirtualJoystickController* joystick = nullptr;
 };
 
+/// A joystick whose player has steered with keys.
+class KeyedJoystick : public VirtualJoystickController {
+public:
+  void SteerByKeys() { steeredByKeys = true; }
+};
+
+TEST_F(JoystickDisplayTest, TheHintGoesWithTheFirstTouchOrOnceKeysSteer) {
+  struct Case {
+    const char* name;
+    bool touch;
+    bool keys;
+  };
+  const Case cases[] = {{"untouched", false, false}, {"a touch", true, false}, {"keys", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hint->Object().SetActive(true);
+    auto& keyed = engine.GetScene().CreateObject("Keyed").AddComponent<KeyedJoystick>();
+    display->AttachController(&keyed);
+    Step();
+    if (c.keys) keyed.SteerByKeys();
+    if (c.touch) script.Press(At(1), {300.0f, 200.0f});
+    Step(2);
+    EXPECT_EQ(hint->Object().ActiveSelf(), !c.touch && !c.keys);
+    if (c.touch) script.Release(At(1), {300.0f, 200.0f});
+    Step(2);
+    keyed.Object().Destroy();
+  }
+}
+
 TEST_F(JoystickDisplayTest, BaseFollowsTheJoystickCentreInCanvasUnits) {
   struct Case {
     const char* name;

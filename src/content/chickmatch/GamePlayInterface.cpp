@@ -346,6 +346,10 @@ void BuildGamePlayInterface(Scene& scene, LevelManager& manager, VirtualJoystick
   ScoreView& leaderboard = BuildLeaderboard(builder);
   GuageView& gauge = BuildGauge(builder);
   CountDownDisplay& clock = BuildClock(builder);
+  for (const Component* panel : {static_cast<const Component*>(&leaderboard), static_cast<const Component*>(&gauge),
+                                 static_cast<const Component*>(&clock)}) {
+    tracker.KeepClear.emplace_back(panel->GetComponent<RectTransform>());
+  }
   VirtualJoystickDisplay& display = BuildJoystickDisplay(builder);
   display.AttachController(&joystick);
   CountDownDisplayWithImages& countdown = BuildStartCountdown(builder);

@@ -4,7 +4,10 @@
 #include "engine/Ref.h"
 #include "widgets/Image.h"
 
+#include <glm/vec2.hpp>
+
 #include <string_view>
+#include <vector>
 
 namespace tumble {
 
@@ -45,6 +48,11 @@ public:
   /// Pixels beyond the screen edges that still count as on screen, and the edge icon's inset.
   float Buffer() const { return buffer; }
 
+  /// Screen areas an edge icon stays out of (the panels along the top): an icon that would land on one
+  /// slides along its edge past it, or, with no room beside it, down below it. The list belongs to the
+  /// caller (the tracker) and must outlive the marker; nullptr: none.
+  void KeepClearOf(const std::vector<Ref<RectTransform>>* areas) { keepClear = areas; }
+
 protected:
   /// Hides the name tag and the edge icon until the first frame places the marker.
   void OnCreation() override;
@@ -55,7 +63,11 @@ protected:
   void OnFrameTick() override;
 
 private:
+  /// `point` (an edge icon's screen position) moved out of the keep-clear areas.
+  glm::vec2 ClearOfPanels(glm::vec2 point, glm::vec2 screen) const;
+
   Ref<UserControlThirdPerson> linkedController;
+  const std::vector<Ref<RectTransform>>* keepClear = nullptr;
   float buffer = 30.0f;
   bool warnedNoCamera = false;
 };

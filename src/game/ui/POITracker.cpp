@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
+#include "widgets/RectTransform.h"
 
 namespace tumble {
 
@@ -20,6 +21,7 @@ void POITracker::StartTracking(UserControlThirdPerson& toTrack, std::string_view
     instance.Destroy();
     return;
   }
+  marker->KeepClearOf(&KeepClear);
   marker->StartTracking(toTrack, displayName);
   pois.emplace_back(marker);
 }

@@ -9,6 +9,7 @@
 namespace tumble {
 
 class POI;
+class RectTransform;
 class UserControlThirdPerson;
 struct Template;
 
@@ -17,6 +18,8 @@ class POITracker : public Component {
 public:
   /// Marker template; its root carries the POI. Owned by the resource store.
   const Template* POIPrefab = nullptr;
+  /// Screen areas the markers' edge icons stay out of (the panels along the top); set before tracking.
+  std::vector<Ref<RectTransform>> KeepClear;
 
   /// Builds a marker from `POIPrefab` under this tracker and starts it on `toTrack` and `displayName`.
   /// Without a template, or with one that has no POI on its root, it warns and builds nothing.

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "render/Camera.h"
+#include "widgets/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tumble::test {
 namespace {
@@ -226,6 +228,77 @@ TEST_F(POITest, MissingPartsAreReportedOnceAndAMissingCameraOnceWhileTheMarkerWa
   engine.RunFrame(kFrame);
   EXPECT_EQ(capture.Count(LogLevel::Warning), 2) << "one per marker, not one per frame";
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no main camera"));
+}
+
+// Panels along the top of a 1024-pixel square screen, and where an edge icon that would land on one goes.
+TEST_F(POITest, AnEdgeIconStaysOutOfTheKeepClearPanels) {
+  Scene& scene = engine.GetScene();
+  SceneObject& canvas = *marker->Object().Parent();
+  struct Panel {
+    glm::vec2 min;  // screen pixels
+    glm::vec2 max;
+  };
+  const auto makePanel = [&](const Panel& p) {
+    Scene::Build build(scene);
+    auto& rect = scene.CreateObject("Panel", &canvas).AddComponent<RectTransform>();
+    // Anchored to fractions of the canvas, so that its pixels are exact whatever the canvas's scale.
+    rect.anchorMin = p.min / kSide;
+    rect.anchorMax = p.max / kSide;
+    rect.sizeDelta = {0.0f, 0.0f};
+    return Ref<RectTransform>(rect);
+  };
+  struct Case {
+    const char* name;
+    std::vector<Panel> panels;
+    int axis;            // which edge the target is beyond: 1 the top, 0 the left
+    float along;         // the projection along the edge
+    bool expectMoved;
+    glm::vec2 expected;  // where the icon goes; an axis left at -1 is checked only as "outside every panel"
+  };
+  const Case cases[] = {
+      {"top, clear of the panel", {{{600.0f, 900.0f}, {900.0f, 1024.0f}}}, 1, 300.0f, false, {300.0f, kSide - kBuffer}},
+      {"top, on the panel: slides to its nearer side", {{{200.0f, 900.0f}, {500.0f, 1024.0f}}}, 1, 300.0f, true,
+       {-1.0f, kSide - kBuffer}},
+      {"top, near the panel's right end: slides right", {{{200.0f, 900.0f}, {500.0f, 1024.0f}}}, 1, 450.0f, true,
+       {-1.0f, kSide - kBuffer}},
+      {"top, two panels side by side: past both", {{{200.0f, 900.0f}, {500.0f, 1024.0f}}, {{100.0f, 900.0f}, {210.0f, 1024.0f}}},
+       1, 220.0f, true, {-1.0f, kSide - kBuffer}},
+      {"top, a panel the whole width: below it", {{{0.0f, 900.0f}, {1024.0f, 1024.0f}}}, 1, 300.0f, true, {300.0f, -1.0f}},
+      {"left, on a panel: down along the edge", {{{0.0f, 700.0f}, {300.0f, 1024.0f}}}, 0, 800.0f, true, {kBuffer, -1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Ref<RectTransform>> panels;
+    for (const Panel& p : c.panels) panels.push_back(makePanel(p));
+    marker->KeepClearOf(&panels);
+    Start();
+    std::optional<glm::vec3> target = AheadAt(c.axis == 1 ? 0 : 1, c.along);
+    ASSERT_TRUE(target.has_value());
+    // Far beyond the edge: up for the top, left for the left edge.
+    target->operator[](c.axis) += c.axis == 1 ? 10.0f : -10.0f;
+    PlaceBody(*target);
+    engine.RunFrame(kFrame);
+    const MarkerView view = ReadMarker(*marker);
+    ASSERT_TRUE(view.edgeIcon);
+    const ScreenRect icon = marker->iconBG->GetComponent<RectTransform>()->PixelRect();
+    for (const Ref<RectTransform>& panel : panels) {
+      const ScreenRect r = panel->PixelRect();
+      const bool overlaps = icon.x < r.x + r.width && icon.x + icon.width > r.x && icon.y < r.y + r.height &&
+                            icon.y + icon.height > r.y;
+      EXPECT_FALSE(overlaps) << "the icon at (" << view.at.x << ", " << view.at.y << ") covers a panel";
+    }
+    if (c.expected.x >= 0.0f) {
+      EXPECT_NEAR(view.at.x, c.expected.x, 1e-3f);
+    }
+    if (c.expected.y >= 0.0f) {
+      EXPECT_NEAR(view.at.y, c.expected.y, 1e-3f);
+    }
+    const glm::vec2 unobstructed = c.axis == 1 ? glm::vec2(c.along, kSide - kBuffer) : glm::vec2(kBuffer, c.along);
+    EXPECT_EQ(glm::distance(view.at, unobstructed) > 1e-3f, c.expectMoved);
+    for (const Ref<RectTransform>& panel : panels) panel->Object().Destroy();
+    marker->KeepClearOf(nullptr);
+    engine.RunFrame(kFrame);
+  }
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::ReplaceScene(const std::string& name, const SceneBuilder& build) {
+  previousScene = scene->Name();
   for (EngineSystem* system : systems) system->SceneUnloading();
   scene->Unload(name);
   Scene::Build batch(*scene);

@@ -77,6 +77,9 @@ public:
   bool LoadScene(std::string_view name);
   /// Replaces the scene now; for start-up and tests, never from inside a frame.
   bool LoadSceneNow(std::string_view name);
+  /// The name of the scene the current one replaced; empty for the first. A scene that finds its own
+  /// name here was loaded again from itself (a restart).
+  const std::string& PreviousSceneName() const { return previousScene; }
 
   /// Runs one frame that took `deltaSeconds` of real time.
   void RunFrame(float deltaSeconds);
@@ -97,6 +100,7 @@ private:
   std::vector<EngineSystem*> systems;
   InputBackend* inputBackend = nullptr;
   std::optional<std::string> requestedScene;
+  std::string previousScene;
   bool inFrame = false;
   std::unique_ptr<Scene> scene;  // last: it refers to the services above while it is torn down
 };

@@ -4,11 +4,12 @@
 
 #include "app/AutoplayInput.h"
 #include "app/GameSystems.h"
-#include "game/match/MatchRecorder.h"
 
 #include "content/Content.h"
+#include "content/chickmatch/StartPage.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/match/LevelManager.h"
+#include "game/match/MatchRecorder.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/ScorePart.h"
 
@@ -115,7 +116,7 @@ T* FindInScene(Engine& engine) {
   return nullptr;
 }
 
-TEST(ChickMatchScenario, TheResultPageShowsTheRankingAndItsRestartPlaysAFreshMatch) {
+TEST(ChickMatchScenario, TheResultPageShowsTheRankingAndItsRestartGoesStraightToAFreshCountdown) {
   Engine engine(EngineOptions{.seed = 5});
   GameSystems systems(engine);
   RegisterContent(engine);
@@ -150,8 +151,11 @@ TEST(ChickMatchScenario, TheResultPageShowsTheRankingAndItsRestartPlaysAFreshMat
   EXPECT_FALSE(firstMatch) << "the old match went with its scene";
   LevelManager* second = FindInScene<LevelManager>(engine);
   ASSERT_NE(second, nullptr);
-  for (int more = 0; more < 60 && second->Timer() <= 0.0f; ++more) engine.RunFrame(kFrame);
-  EXPECT_GT(second->Timer(), 0.0f) << "and the bot starts the fresh match from its start page";
+  EXPECT_EQ(second->Timer(), 0.0f) << "not started before its first frame";
+  engine.RunFrame(kFrame);
+  // A restart goes straight to the countdown: the start page is not shown again.
+  EXPECT_FLOAT_EQ(second->Timer(), 3.0f);
+  EXPECT_FALSE(FindInScene<StartPage>(engine)->Object().ActiveInHierarchy());
   EXPECT_FALSE(FindInScene<ResultView>(engine)->Object().ActiveInHierarchy());
 }
 

@@ -2,7 +2,9 @@
 
 #include "game/match/LevelManager.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "widgets/Button.h"
 
@@ -15,6 +17,11 @@ void StartPage::OnFirstActivation() {
     return;
   }
   clicks.Set<&StartPage::OnPlay>(*button, &Button::Clicked, *this);
+  restart = GetEngine().PreviousSceneName() == GetScene().Name();
+}
+
+void StartPage::OnFrameTick() {
+  if (restart) OnPlay();
 }
 
 void StartPage::OnPlay() {

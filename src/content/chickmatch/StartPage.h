@@ -9,7 +9,9 @@ namespace tumble {
 
 class LevelManager;
 
-/// The chick match's first page: its play button starts the match once and the page goes away.
+/// The chick match's first page: its play button starts the match once and the page goes away. When the
+/// scene was loaded again from itself (PLAY AGAIN on the result page), the page starts the match at once,
+/// in its first frame, so the player goes straight to the countdown.
 class StartPage : public Component {
 public:
   /// The match to start; required.
@@ -19,11 +21,14 @@ public:
 
 protected:
   void OnFirstActivation() override;
+  /// A restart presses play in the first frame, once every component of the scene has activated.
+  void OnFrameTick() override;
 
 private:
   void OnPlay();
 
   Subscription<Button> clicks;
+  bool restart = false;  // the scene replaced itself
 };
 
 }  // namespace tumble

@@ -13,7 +13,8 @@ std::optional<std::string> WhyNotWritable(const std::filesystem::path& path) {
   const fs::file_status status = fs::status(path, error);
   if (fs::exists(status)) {
     if (fs::is_directory(status)) return "it is a folder";
-    if (!fs::is_regular_file(status)) return "it is not a regular file";
+    // A device such as /dev/null takes the file and returns; a pipe could hold the run up in open().
+    if (!fs::is_regular_file(status) && !fs::is_character_file(status)) return "it is not a regular file";
     if (access(path.c_str(), W_OK) != 0) return "it may not be written";
     return std::nullopt;
   }

@@ -34,6 +34,7 @@ TEST_F(OutputPathTest, SaysWhyAPathCannotTakeTheFile) {
   } cases[] = {
       {"a new file in a folder", folder / "new.json", nullptr},
       {"an existing file", folder / "old.json", nullptr},
+      {"a device", "/dev/null", nullptr},
       {"a folder", folder / "sub", "it is a folder"},
       {"a pipe", folder / "pipe", "it is not a regular file"},
       {"a missing folder", folder / "gone" / "new.json", "does not exist"},

@@ -87,6 +87,12 @@ TEST_P(ChickMatchSeeds, AWholeMatchPlaysOut) {
     eaten += character["chicks_eaten"].get<int>();
     smash += character["smash_points"].get<int>();
     falls += character["falls"].get<int>();
+    // Every fall from standing is a knock-down, and a knocked character is up within 3 s of coming to rest.
+    SCOPED_TRACE(character["name"].get<std::string>());
+    EXPECT_GE(character["knock_downs"].get<int>(), character["falls"].get<int>());
+    EXPECT_LE(character["rest_to_stand_median_s"].get<double>(), character["rest_to_stand_worst_s"].get<double>());
+    EXPECT_LE(character["rest_to_stand_worst_s"].get<double>(), 3.0);
+    EXPECT_GE(character["longest_down_s"].get<double>(), character["rest_to_stand_worst_s"].get<double>());
   }
   std::printf("seed %u: %s after %.1f s, %d chicks spawned, %d eaten, %d bull changes, %d smash points, %d falls, "
               "lowest %.3f m\n",

@@ -21,6 +21,8 @@
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
 
+#include <glm/common.hpp>
+
 #include <string>
 
 namespace tumble {
@@ -32,6 +34,9 @@ constexpr glm::vec3 kArenaCentre = kGamePlayArenaCentre;
 constexpr glm::vec2 kArenaSize{29.0f, 41.0f};
 constexpr float kWallHeight = 0.8f;
 constexpr float kWallThickness = 0.6f;
+// The walls' colliders reach this far outward behind what is drawn: a body pressed or knocked into a wall
+// never gets past its middle, where the contact would push it out on the far side.
+constexpr float kWallDepth = 4.0f;
 // Unseen walls above the low ones: a character the bull blows away lands back in the arena.
 constexpr float kBoundaryHeight = 40.0f;
 // A pale floor with a soft two-tone tiling, and darker low walls.
@@ -69,22 +74,33 @@ void BuildArena(Scene& scene) {
     const char* name;
     glm::vec3 offset;
     glm::vec3 size;
+    glm::vec3 outward;  // unit: away from the arena
   };
+  const float length = kArenaSize.x + 2.0f * kWallThickness;
   const Wall walls[] = {
-      {"WallNorth", {0.0f, 0.0f, halfZ}, {kArenaSize.x + 2.0f * kWallThickness, kWallHeight, kWallThickness}},
-      {"WallSouth", {0.0f, 0.0f, -halfZ}, {kArenaSize.x + 2.0f * kWallThickness, kWallHeight, kWallThickness}},
-      {"WallEast", {halfX, 0.0f, 0.0f}, {kWallThickness, kWallHeight, kArenaSize.y}},
-      {"WallWest", {-halfX, 0.0f, 0.0f}, {kWallThickness, kWallHeight, kArenaSize.y}},
+      {"WallNorth", {0.0f, 0.0f, halfZ}, {length, kWallHeight, kWallThickness}, {0.0f, 0.0f, 1.0f}},
+      {"WallSouth", {0.0f, 0.0f, -halfZ}, {length, kWallHeight, kWallThickness}, {0.0f, 0.0f, -1.0f}},
+      {"WallEast", {halfX, 0.0f, 0.0f}, {kWallThickness, kWallHeight, kArenaSize.y}, {1.0f, 0.0f, 0.0f}},
+      {"WallWest", {-halfX, 0.0f, 0.0f}, {kWallThickness, kWallHeight, kArenaSize.y}, {-1.0f, 0.0f, 0.0f}},
   };
   for (const Wall& wall : walls) {
     SceneObject& object = scene.CreateObject(wall.name, &floor);
     object.SetTag(std::string(Constants::TagWall));
     object.SetPosition(kArenaCentre + wall.offset + glm::vec3(0.0f, 0.5f * kWallHeight, 0.0f));
-    object.AddComponent<BoxCollider>().SetSize(wall.size);
+    // Deepened outward (and so along the other walls' ends too, closing the corners).
+    const glm::vec3 extra = (kWallDepth - kWallThickness) * glm::abs(wall.outward) +
+                            (kWallDepth - kWallThickness) * 2.0f * (glm::vec3(1.0f, 0.0f, 1.0f) - glm::abs(wall.outward));
+    const glm::vec3 solid = wall.size + extra;
+    const glm::vec3 behind = 0.5f * (kWallDepth - kWallThickness) * wall.outward;
+    auto& collider = object.AddComponent<BoxCollider>();
+    collider.SetSize(solid);
+    collider.SetCenter(behind);
     object.AddComponent<MeshRenderer>(Shape::Box(wall.size), kWallColour);
     SceneObject& boundary = scene.CreateObject(std::string(wall.name) + "Boundary", &object);
     boundary.SetPosition(kArenaCentre + wall.offset + glm::vec3(0.0f, kWallHeight + 0.5f * kBoundaryHeight, 0.0f));
-    boundary.AddComponent<BoxCollider>().SetSize({wall.size.x, kBoundaryHeight, wall.size.z});
+    auto& unseen = boundary.AddComponent<BoxCollider>();
+    unseen.SetSize({solid.x, kBoundaryHeight, solid.z});
+    unseen.SetCenter(behind);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "game/match/EaterBase.h"
 
+#include "game/characters/CharacterThirdPerson.h"
 #include "game/match/Eatable.h"
 
 #include "engine/RequiredReferences.h"
@@ -11,6 +12,11 @@ namespace tumble {
 void EaterBase::OnFirstActivation() { CheckRequiredReferences(*this, kind, {{"MyCollider", OwnCollider()}}); }
 
 void EaterBase::OnFrameTick() {
+  // A knocked-down character eats nothing: its eat zone stays with the capsule, which waits where the
+  // character was hit while the body lies (or flies) elsewhere.
+  if (const auto* character = GetComponent<CharacterThirdPerson>(); character != nullptr && !character->IsStanding()) {
+    return;
+  }
   const Collider* own = OwnCollider();
   PhysicsWorld* world = PhysicsWorld::Of(GetEngine());
   if (own == nullptr || world == nullptr) return;

@@ -20,7 +20,7 @@ class PhysicsWorld;
 
 /// What every eater does each frame: an overlap query of its eat zone on one layer, then the first
 /// collider found that is not its own, carries `TargetTag` and has an edible `Eatable` is eaten and
-/// reported. At most one meal per frame; the others wait for the next frame. The eaters differ only in
+/// reported. An eater on a character that is not standing (a knocked-down puppet) skips its frame. At most one meal per frame; the others wait for the next frame. The eaters differ only in
 /// the zone's shape, the layer and the defaults.
 class EaterBase : public Component {
 public:

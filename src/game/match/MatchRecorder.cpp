@@ -1,5 +1,6 @@
 #include "game/match/MatchRecorder.h"
 
+#include "game/characters/CharacterRig.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/match/DispatchLostBalanceEvent.h"
 #include "game/match/EatChicks.h"
@@ -12,6 +13,8 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "physics/RigidBody.h"
+#include "puppet/PuppetBehaviour.h"
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -25,6 +28,16 @@ namespace {
 
 // A jump in position longer than this within one frame is a teleport (a respawn), not ground covered.
 constexpr float kTeleportMetres = 1.5f;
+// A fallen body whose root moves slower than this has come to rest (m/s), as the puppet's balance judges.
+constexpr float kRestSpeed = 0.3f;
+
+/// The median of `values` (which it sorts); 0 for none.
+double Median(std::vector<double>& values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
 
 const char* StateName(GameState state) {
   switch (state) {
@@ -102,7 +115,10 @@ void MatchRecorder::Sample() {
     const CharacterThirdPerson* who = tally.character.Get();
     if (who == nullptr) continue;
     if (!who->Object().ActiveInHierarchy()) {
-      tally.seen = false;  // hidden while it owns the bull
+      // Hidden while it owns the bull: not lying anywhere, so a fall in progress ends here, uncounted as a
+      // get-up.
+      tally.seen = false;
+      EndDown(tally, now, false);
       continue;
     }
     const glm::vec3 at = who->Object().Position();
@@ -113,12 +129,34 @@ void MatchRecorder::Sample() {
     tally.last = at;
     tally.seen = true;
     const bool standing = who->IsStanding();
-    if (!standing && tally.downSince < 0.0) tally.downSince = now;
-    if (standing && tally.downSince >= 0.0) {
-      tally.longestDown = std::max(tally.longestDown, now - tally.downSince);
-      tally.downSince = -1.0;
+    const CharacterRig* rig = CharacterRig::Of(who->Object());
+    const PuppetBehaviour* balance = rig != nullptr ? rig->Behaviour() : nullptr;
+    // A knock is a fall begun from standing, or a new one before the character was up again (eaten while
+    // getting up, knocked over in the very step it stood): the puppet's balance is newly unpinned.
+    const bool unpinned = balance != nullptr && balance->GetState() == PuppetBehaviourState::Unpinned;
+    const bool knocked = !standing && (tally.downSince < 0.0 || (unpinned && (!tally.wasUnpinned ||
+                                                                              balance->StateTime() < tally.unpinnedFor)));
+    if (knocked) {
+      if (tally.downSince < 0.0) tally.downSince = now;
+      tally.restSince = -1.0;
+      ++tally.knockDowns;
     }
+    tally.wasUnpinned = unpinned;
+    tally.unpinnedFor = unpinned ? balance->StateTime() : 0.0f;
+    if (!standing && tally.restSince < 0.0) {
+      const RigidBody* body = rig != nullptr ? rig->RootBody() : nullptr;
+      if (body == nullptr || glm::length(body->Velocity()) < kRestSpeed) tally.restSince = now;
+    }
+    if (standing) EndDown(tally, now, true);
   }
+}
+
+void MatchRecorder::EndDown(Tally& tally, double now, bool stood) {
+  if (tally.downSince < 0.0) return;
+  tally.longestDown = std::max(tally.longestDown, now - tally.downSince);
+  if (stood && tally.restSince >= 0.0) tally.restToStand.push_back(now - tally.restSince);
+  tally.downSince = -1.0;
+  tally.restSince = -1.0;
 }
 
 void MatchRecorder::OnStateChanged(GameState state) {
@@ -160,6 +198,8 @@ nlohmann::json MatchRecorder::Report() const {
       if (character.Get() == who) smash = points;
     }
     const double longest = tally.downSince >= 0.0 ? std::max(tally.longestDown, now - tally.downSince) : tally.longestDown;
+    std::vector<double> getUps = tally.restToStand;
+    const double worst = getUps.empty() ? 0.0 : *std::max_element(getUps.begin(), getUps.end());
     characters.push_back({{"name", who->DisplayName},
                           {"is_player", who->IsPlayer},
                           {"smash_points", smash},
@@ -168,6 +208,9 @@ nlohmann::json MatchRecorder::Report() const {
                           {"times_eaten", tally.timesEaten},
                           {"falls", tally.falls},
                           {"longest_down_s", Rounded(longest, 2)},
+                          {"knock_downs", tally.knockDowns},
+                          {"rest_to_stand_median_s", Rounded(Median(getUps), 2)},
+                          {"rest_to_stand_worst_s", Rounded(worst, 2)},
                           {"distance_m", Rounded(tally.distance, 2)}});
   }
   nlohmann::json names = nlohmann::json::array();

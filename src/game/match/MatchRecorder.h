@@ -34,7 +34,11 @@ public:
   bool MatchOver() const { return over; }
   /// The report as one JSON object with the keys scene, seed, game_seconds, frames, state, chicks_spawned,
   /// bull_changes, ranking and characters (name, is_player, smash_points, chicks_eaten, times_bull,
-  /// times_eaten, falls, longest_down_s, distance_m).
+  /// times_eaten, falls, longest_down_s, knock_downs, rest_to_stand_median_s, rest_to_stand_worst_s,
+  /// distance_m). A knock-down is each fall: from standing, or again before the character was up. Its time
+  /// to stand runs from the moment the fallen body comes to rest to the moment it stands; a fall that a
+  /// new one interrupts, or that ends with the character hidden (made the bull), has none.
+  /// longest_down_s is the longest stretch of not standing, falls on falls included.
   nlohmann::json Report() const;
 
 protected:
@@ -48,7 +52,12 @@ private:
     int timesEaten = 0;
     int falls = 0;
     double downSince = -1.0;  // game seconds; -1 while standing
+    double restSince = -1.0;  // game seconds the fallen body came to rest; -1 while moving or standing
     double longestDown = 0.0;
+    int knockDowns = 0;
+    bool wasUnpinned = false;  // the puppet's balance, as last sampled
+    float unpinnedFor = 0.0f;  // its seconds in that state, as last sampled
+    std::vector<double> restToStand;  // seconds from coming to rest to standing, per get-up
     double distance = 0.0;
     glm::vec3 last{0.0f};
     bool seen = false;  // `last` holds a position
@@ -58,6 +67,8 @@ private:
 
   void Hook();
   void Sample();
+  /// A fall of `tally`'s character ends at `now`: it stood up (`stood`), or it was hidden.
+  void EndDown(Tally& tally, double now, bool stood);
   Tally* TallyOf(const CharacterThirdPerson* character);
   void OnStateChanged(GameState state);
   void OnCharacterAte(SceneObject& who, Eatable& eaten);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <ostream>
 
 namespace tumble::test {
 namespace {
@@ -16,6 +17,9 @@ struct CombineCase {
   PhysicsMaterial floor;
   float combined;  // the bounciness the contact must use
 };
+
+/// Names the case in test listings instead of its bytes.
+void PrintTo(const CombineCase& c, std::ostream* out) { *out << c.name; }
 
 PhysicsMaterial Bouncy(float bounciness, CombineMode mode) {
   PhysicsMaterial material;
@@ -97,6 +101,9 @@ struct FrictionCase {
   float floorFriction;
   float combined;  // Average of the two
 };
+
+/// Names the case in test listings instead of its bytes.
+void PrintTo(const FrictionCase& c, std::ostream* out) { *out << c.name; }
 
 class FrictionTest : public PhysicsFixture, public ::testing::WithParamInterface<FrictionCase> {};
 

@@ -50,6 +50,9 @@ struct HitCase {
   bool swept = false;   // the ball uses continuous detection (its impact comes through a speculative contact)
 };
 
+/// Names the case in test listings instead of its bytes.
+void PrintTo(const HitCase& c, std::ostream* out) { *out << c.name; }
+
 class PuppetKnockDownTest : public PuppetBehaviourTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(PuppetKnockDownTest, FallsAndGetsBackUpWithinThreeSeconds) {

@@ -104,6 +104,9 @@ struct HoldCase {
   bool falls;
 };
 
+/// Names the case in test listings instead of its bytes.
+void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
+
 class PuppetHoldTest : public PuppetRig, public ::testing::WithParamInterface<HoldCase> {};
 
 TEST_P(PuppetHoldTest, FallsOnlyWhenNotPinned) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <utility>
+#include <ostream>
 
 namespace tumble {
 namespace {
@@ -33,6 +34,9 @@ struct MeshCase {
   float volume;           // enclosed (closed shapes) or area (the plane), analytic for the smooth shape
   glm::vec3 halfExtents;  // of the bounding box, centred on the origin
 };
+
+/// Names the case in test listings instead of its bytes.
+void PrintTo(const MeshCase& c, std::ostream* out) { *out << c.name; }
 
 // A faceted round shape inscribed in the smooth one holds a little less; coarser levels lose more.
 constexpr double kLeastVolumeFraction[MeshKey::kDetailLevels] = {0.98, 0.93, 0.75};

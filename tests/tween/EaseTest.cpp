@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 
 namespace tumble {
 namespace {
@@ -13,6 +14,9 @@ struct EaseCase {
   float at25;
   float at50;
 };
+
+/// Names the case in test listings instead of its bytes.
+void PrintTo(const EaseCase& c, std::ostream* out) { *out << c.name; }
 
 // Worked by hand from each curve's formula; the back overshoot constant is 1.70158 (1.70158 * 1.525 for
 // in-out), elastic periods are a third (in, out) and 0.45 (in-out) of the duration.

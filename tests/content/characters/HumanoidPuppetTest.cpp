@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <ostream>
 
 namespace tumble::test {
 namespace {
@@ -148,6 +149,9 @@ struct LookCase {
   const char* name;
   float scale;
 };
+
+/// Names the case in test listings instead of its bytes.
+void PrintTo(const LookCase& c, std::ostream* out) { *out << c.name; }
 
 class HumanoidStandingTest : public HumanoidPuppetTest, public ::testing::WithParamInterface<LookCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 
 namespace tumble::test {
 namespace {
@@ -13,6 +14,9 @@ struct ProportionCase {
   const char* name;
   HumanoidProportions proportions;
 };
+
+/// Names the case in test listings instead of its bytes.
+void PrintTo(const ProportionCase& c, std::ostream* out) { *out << c.name; }
 
 HumanoidProportions Tall() {
   HumanoidProportions p;

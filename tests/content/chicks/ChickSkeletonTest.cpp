@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 
 namespace tumble::test {
 namespace {
@@ -16,6 +17,9 @@ struct ProportionCase {
   const char* name;
   ChickProportions proportions;
 };
+
+/// Names the case in test listings instead of its bytes.
+void PrintTo(const ProportionCase& c, std::ostream* out) { *out << c.name; }
 
 ChickProportions BigHeaded() {
   ChickProportions p;

@@ -41,9 +41,7 @@ struct Match {
     RegisterContent(engine);
     engine.SetInputBackend(&autoplay);
     engine.LoadSceneNow(std::string(kFirstScene));
-    for (SceneObject* root : engine.GetScene().Roots()) {
-      if (LevelManager* found = root->GetComponentInChildren<LevelManager>()) manager = found;
-    }
+    manager = engine.GetScene().FindComponent<LevelManager>();
   }
 
   int AliveChicks() {

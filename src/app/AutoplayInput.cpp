@@ -49,17 +49,16 @@ bool Standing(const SceneObject& object) {
 
 bool AutoplayInput::FindControls() {
   if (start) return true;
-  for (SceneObject* root : engine.GetScene().Roots()) {
-    if (StartPage* page = root->GetComponentInChildren<StartPage>(true)) {
-      start = page;
-      holding = false;
-      tapping = false;
-      resultSince = -1.0;
-    }
-    if (ResultView* view = root->GetComponentInChildren<ResultView>(true)) {
-      result = view;
-      again = view->Object().GetComponentInChildren<Button>(true);
-    }
+  const Scene& scene = engine.GetScene();
+  if (StartPage* page = scene.FindComponent<StartPage>(true)) {
+    start = page;
+    holding = false;
+    tapping = false;
+    resultSince = -1.0;
+  }
+  if (ResultView* view = scene.FindComponent<ResultView>(true)) {
+    result = view;
+    again = view->Object().GetComponentInChildren<Button>(true);
   }
   return static_cast<bool>(start);
 }

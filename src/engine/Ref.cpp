@@ -18,15 +18,15 @@ HandleTable& Table() {
 
 Referable::Referable() {
   HandleTable& table = Table();
-  slot = table.Acquire();
-  table[slot] = this;
-  generation = table.Generation(slot);
+  handleSlot = table.Acquire();
+  table[handleSlot] = this;
+  handleGeneration = table.Generation(handleSlot);
 }
 
 Referable::~Referable() {
   HandleTable& table = Table();
-  table[slot] = nullptr;
-  table.Release(slot);
+  table[handleSlot] = nullptr;
+  table.Release(handleSlot);
 }
 
 Referable* Referable::Resolve(std::uint32_t slot, std::uint32_t generation) {

@@ -52,6 +52,7 @@ bool AutoplayInput::FindControls() {
   const Scene& scene = engine.GetScene();
   if (StartPage* page = scene.FindComponent<StartPage>(true)) {
     start = page;
+    physicsWorld = PhysicsWorld::Of(engine);
     holding = false;
     tapping = false;
     resultSince = -1.0;
@@ -135,15 +136,15 @@ void AutoplayInput::Tap(Input& input, const Button& button) {
 
 glm::vec3 AutoplayInput::ChooseDirection(const CharacterThirdPerson& body, bool& closeToTarget) {
   closeToTarget = false;
-  PhysicsWorld* world = PhysicsWorld::Of(engine);
+  PhysicsWorld* physics = physicsWorld.Get();
   const LevelManager* manager = start->Manager.Get();
-  if (world == nullptr || manager == nullptr) return glm::vec3(0.0f);
+  if (physics == nullptr || manager == nullptr) return glm::vec3(0.0f);
   const CharacterThirdPerson* bull = manager->Bull.Get();
   const bool drivingBull = &body == bull;
   const std::string_view wanted = drivingBull ? Constants::TagPlayer : Constants::TagChick;
   const glm::vec3 at = body.Object().Position();
 
-  const int count = world->OverlapSphere(at, kSearchRadius, found, 1u << Constants::LayerAnimation);
+  const int count = physics->OverlapSphere(at, kSearchRadius, found, 1u << Constants::LayerAnimation);
   glm::vec3 target(0.0f);
   float best = std::numeric_limits<float>::max();
   for (int i = 0; i < count; ++i) {

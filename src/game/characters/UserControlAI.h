@@ -4,6 +4,8 @@
 
 #include "game/match/Constants.h"
 
+#include "engine/Ref.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 namespace tumble {
 
 class Collider;
+class PhysicsWorld;
 
 /// The control source of computer characters and chicks. At irregular decisions, 0.3 to 0.8 s apart, it
 /// heads for the nearest object carrying the target tag within range, bent away from objects carrying the
@@ -29,10 +32,13 @@ public:
   void SetRange(float range) { radiusWorld = range; }
 
 protected:
+  void OnEnable() override;
   void OnFrameTick() override;
 
 private:
   static constexpr std::size_t kResultCapacity = 20;
+
+  Ref<PhysicsWorld> world;  // found at enable
 
   std::array<Collider*, kResultCapacity> m_Results{};  // the query's buffer, reused at every decision
   std::uint32_t layerMaskWorld = std::uint32_t{1} << Constants::LayerAnimation;

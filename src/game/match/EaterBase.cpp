@@ -14,9 +14,11 @@ void EaterBase::OnCreation() {
   }
 }
 
+void EaterBase::OnEnable() { physics = PhysicsWorld::Of(GetEngine()); }
+
 void EaterBase::OnFrameTick() {
   const Collider* own = OwnCollider();
-  PhysicsWorld* world = PhysicsWorld::Of(GetEngine());
+  PhysicsWorld* world = physics.Get();
   if (own == nullptr || world == nullptr) return;
 
   const int count = QueryZone(*world);

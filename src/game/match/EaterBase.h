@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Ref.h"
 
 #include <glm/vec3.hpp>
 
@@ -33,6 +34,7 @@ protected:
 
   /// Reports a missing own collider: without it the eater has no zone and eats nothing.
   void OnCreation() override;
+  void OnEnable() override;
   void OnFrameTick() override;
 
   /// The eater's own collider, never eaten; nullptr while unset or destroyed.
@@ -52,6 +54,7 @@ protected:
 private:
   static constexpr std::size_t kResultCapacity = 5;
   std::array<Collider*, kResultCapacity> m_Results{};  // the query's buffer, made once with the eater
+  Ref<PhysicsWorld> physics;  // found at enable
 };
 
 }  // namespace tumble

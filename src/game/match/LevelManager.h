@@ -21,6 +21,7 @@ namespace tumble {
 
 class CharacterThirdPerson;
 class Eatable;
+class Haptics;
 class UserControlThirdPerson;
 struct Template;
 
@@ -86,6 +87,7 @@ public:
   int ChicksSpawned() const { return chicksSpawned; }
 
 protected:
+  void OnEnable() override;
   /// Builds what the match needs before it starts: the chick match's roster and first chicks.
   void OnFirstActivation() override;
   /// Runs on entering Countdown, after `timer` is set to `timeToStart`.
@@ -173,6 +175,7 @@ private:
   static constexpr float basePlayerSpeed = 1.0f;  // given back to a source that stops driving the bull
   static constexpr float baseBullSpeed = 1.0f;    // given to the source that starts driving the bull
   int chicksSpawned = 0;
+  Ref<Haptics> deviceHaptics;  // found at enable
 };
 
 }  // namespace tumble

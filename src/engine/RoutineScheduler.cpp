@@ -72,11 +72,11 @@ void RoutineScheduler::ResumeDue() {
   const std::size_t count = order.size();  // routines started in this phase have run their first step
   for (std::size_t i = 0; i < count; ++i) {
     const RoutineHandle handle = order[i];
-    if (!IsRunning(handle)) continue;
-    const Record& record = records[handle.slot];
-    const bool due = (record.wait == Wait::NextFrame && frame > record.frame) ||
-                     (record.wait == Wait::Seconds && frame > record.frame && now >= record.until) ||
-                     record.wait == Wait::Ready;
+    const Record* record = records.Resolve(handle.slot, handle.generation);
+    if (record == nullptr) continue;
+    const bool due = (record->wait == Wait::NextFrame && frame > record->frame) ||
+                     (record->wait == Wait::Seconds && frame > record->frame && now >= record->until) ||
+                     record->wait == Wait::Ready;
     if (!due) continue;
     Resume(handle.slot);
     DrainReady();
@@ -91,7 +91,8 @@ void RoutineScheduler::DrainReady() {
   while (!ready.empty()) {
     const RoutineHandle handle = ready.back();
     ready.pop_back();
-    if (IsRunning(handle) && records[handle.slot].wait == Wait::Ready) Resume(handle.slot);
+    const Record* record = records.Resolve(handle.slot, handle.generation);
+    if (record != nullptr && record->wait == Wait::Ready) Resume(handle.slot);
   }
 }
 

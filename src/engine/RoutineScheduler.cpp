@@ -122,8 +122,8 @@ void RoutineScheduler::End(std::uint32_t slot) {
   if (!hadWaiters) return;
   for (std::uint32_t i = 0; i < records.Size(); ++i) {
     Record& waiter = records[i];
-    if (records.IsLive(i) && !waiter.stopRequested && waiter.wait == Wait::Routine && waiter.awaited.slot == ended.slot &&
-        waiter.awaited.generation == ended.generation) {
+    if (records.IsLive(i) && !waiter.stopRequested && waiter.wait == Wait::Routine &&
+        waiter.awaited.slot == ended.slot && waiter.awaited.generation == ended.generation) {
       waiter.wait = Wait::Ready;
       ready.push_back(HandleOf(i));
     }

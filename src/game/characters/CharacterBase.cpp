@@ -19,7 +19,7 @@ RaycastHit CharacterBase::GetSpherecastHit() const {
   if (physics == nullptr) return hit;
   RaycastHit found;
   if (physics->SphereCast(position + up * airborneThreshold, spherecastRadius, -up, 2.0f * airborneThreshold, found,
-                        groundLayers)) {
+                          groundLayers)) {
     return found;
   }
   return hit;

@@ -38,8 +38,6 @@ protected:
 private:
   static constexpr std::size_t kResultCapacity = 20;
 
-  Ref<PhysicsWorld> world;  // found at enable
-
   std::array<Collider*, kResultCapacity> m_Results{};  // the query's buffer, reused at every decision
   std::uint32_t layerMaskWorld = std::uint32_t{1} << Constants::LayerAnimation;
   float radiusWorld = 30.0f;  // m
@@ -47,6 +45,7 @@ private:
   std::string tagToAvoid;  // empty: no avoidance
   float lockTreshold = 0.3f;  // s until the next decision, redrawn at each one
   float accTime = 0.3f;       // s since the last decision; equal to lockTreshold so the first tick decides
+  Ref<PhysicsWorld> world;    // found at enable
 };
 
 }  // namespace tumble

@@ -10,7 +10,6 @@
 
 #include "app/AutoplayInput.h"
 #include "app/GameSystems.h"
-#include "app/GameSystems.h"
 #include "content/Content.h"
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "game/characters/CharacterThirdPerson.h"
@@ -26,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -41,18 +41,15 @@ struct Match {
     RegisterContent(engine);
     engine.SetInputBackend(&autoplay);
     engine.LoadSceneNow(std::string(kFirstScene));
-    for (SceneObject* root : engine.GetScene().Roots()) {
-      if (LevelManager* found = root->GetComponentInChildren<LevelManager>()) manager = found;
-    }
+    manager = engine.GetScene().FindComponent<LevelManager>();
   }
 
   int AliveChicks() {
-    int count = 0;
-    for (const SceneObject* root : engine.GetScene().Roots()) {
-      const SceneObject* body = root->Child(0);
-      if (body != nullptr && body->CompareTag(Constants::TagChick)) ++count;
-    }
-    return count;
+    std::vector<SceneObject*> found;
+    engine.GetScene().FindAllWithTag(Constants::TagChick, found);
+    return static_cast<int>(std::count_if(found.begin(), found.end(), [](const SceneObject* chick) {
+      return !chick->IsDestroying();
+    }));
   }
 
   /// Adds chicks as the spawner does, at random points of the arena, each with its AI.

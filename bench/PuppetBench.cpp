@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace tumble {
 namespace {
@@ -76,10 +77,10 @@ void BM_WalkingCrowd(benchmark::State& state) {
   const double stackSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const auto frames = static_cast<double>(state.iterations());
   int standing = 0;
-  for (SceneObject* root : engine.GetScene().Roots()) {
-    if (const auto* parts = root->GetComponent<HumanoidRig>()) {
-      standing += parts->Behaviour()->GetState() == PuppetBehaviourState::Puppet ? 1 : 0;
-    }
+  std::vector<HumanoidRig*> rigs;
+  engine.GetScene().FindComponents(rigs);
+  for (const HumanoidRig* parts : rigs) {
+    standing += parts->Behaviour()->GetState() == PuppetBehaviourState::Puppet ? 1 : 0;
   }
   state.counters["standing"] = static_cast<double>(standing) / count;
   state.counters["stack/bullet"] = bulletSeconds > 0.0 ? stackSeconds / bulletSeconds : 0.0;

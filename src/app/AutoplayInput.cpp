@@ -46,17 +46,17 @@ bool Standing(const SceneObject& object) {
 
 bool AutoplayInput::FindControls() {
   if (start) return true;
-  for (SceneObject* root : engine.GetScene().Roots()) {
-    if (StartPage* page = root->GetComponentInChildren<StartPage>(true)) {
-      start = page;
-      holding = false;
-      tapping = false;
-      resultSince = -1.0;
-    }
-    if (ResultView* view = root->GetComponentInChildren<ResultView>(true)) {
-      result = view;
-      again = view->Object().GetComponentInChildren<Button>(true);
-    }
+  const Scene& scene = engine.GetScene();
+  if (StartPage* page = scene.FindComponent<StartPage>(true)) {
+    start = page;
+    physicsWorld = PhysicsWorld::Of(engine);
+    holding = false;
+    tapping = false;
+    resultSince = -1.0;
+  }
+  if (ResultView* view = scene.FindComponent<ResultView>(true)) {
+    result = view;
+    again = view->Object().GetComponentInChildren<Button>(true);
   }
   return static_cast<bool>(start);
 }
@@ -133,15 +133,15 @@ void AutoplayInput::Tap(Input& input, const Button& button) {
 
 glm::vec3 AutoplayInput::ChooseDirection(const CharacterThirdPerson& body, bool& closeToTarget) {
   closeToTarget = false;
-  PhysicsWorld* world = PhysicsWorld::Of(engine);
+  PhysicsWorld* physics = physicsWorld.Get();
   const LevelManager* manager = start->Manager.Get();
-  if (world == nullptr || manager == nullptr) return glm::vec3(0.0f);
+  if (physics == nullptr || manager == nullptr) return glm::vec3(0.0f);
   const CharacterThirdPerson* bull = manager->Bull.Get();
   const bool drivingBull = &body == bull;
   const std::string_view wanted = drivingBull ? Constants::TagPlayer : Constants::TagChick;
   const glm::vec3 at = body.Object().Position();
 
-  const int count = world->OverlapSphere(at, kSearchRadius, found, 1u << Constants::LayerAnimation);
+  const int count = physics->OverlapSphere(at, kSearchRadius, found, 1u << Constants::LayerAnimation);
   glm::vec3 target(0.0f);
   float best = std::numeric_limits<float>::max();
   for (int i = 0; i < count; ++i) {

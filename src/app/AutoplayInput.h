@@ -15,6 +15,7 @@ class Collider;
 class Engine;
 class Button;
 class LevelManager;
+class PhysicsWorld;
 class ResultView;
 class StartPage;
 
@@ -41,6 +42,7 @@ private:
   Ref<StartPage> start;
   Ref<ResultView> result;
   Ref<Button> again;          // the result page's restart
+  Ref<PhysicsWorld> physicsWorld;  // found with the controls
   double resultSince = -1.0;  // when the result page showed; -1 before
   bool tapping = false;
   bool holding = false;

@@ -56,10 +56,12 @@ public:
 
   /// The source of input events; not owned. Without one, input stays idle.
   void SetInputBackend(InputBackend* backend) { inputBackend = backend; }
-  /// Systems are not owned and must outlive the engine or be removed first.
+  /// Systems are not owned and must outlive the engine or be removed first (the game's are removed first,
+  /// while the scene's components still live: see EngineSystem).
   void AddSystem(EngineSystem& system);
   void RemoveSystem(EngineSystem& system);
-  /// The first system that is a T, or nullptr: how components reach the layer they belong to.
+  /// The first system that is a T, or nullptr: how components reach the layer they belong to. A scan of
+  /// casts: look it up when the component is enabled and keep a `Ref<T>`, not on every tick.
   template <class T>
   T* FindSystem() const {
     for (EngineSystem* system : systems) {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "engine/Ref.h"
+
 namespace tumble {
 
 /// A layer that runs at fixed points of the engine's frame (physics, animation, tweens, rendering). The
-/// engine calls systems in the order they were added; it owns none of them.
-class EngineSystem {
+/// engine calls systems in the order they were added; it owns none of them. A system goes before the scene
+/// it serves is torn down, so a component keeps the one it found at enable as a `Ref`, which reads empty
+/// once the system is gone.
+class EngineSystem : public Referable {
 public:
-  virtual ~EngineSystem() = default;
+  ~EngineSystem() override = default;
   /// After the components' physics ticks of one fixed step of `step` seconds.
   virtual void PhysicsStep(float /*step*/) {}
   /// After routines, before late ticks: animators and tweens advance by `deltaTime` game seconds.

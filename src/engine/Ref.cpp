@@ -1,21 +1,13 @@
 #include "engine/Ref.h"
 
-#include <vector>
+#include "engine/HandlePool.h"
 
 namespace tumble {
 
 namespace {
 
-struct HandleEntry {
-  Referable* target = nullptr;
-  std::uint32_t generation = 1;
-};
-
 // Single-threaded by design: every scene object and component lives on the main thread.
-struct HandleTable {
-  std::vector<HandleEntry> entries;
-  std::vector<std::uint32_t> freeSlots;
-};
+using HandleTable = HandlePool<Referable*>;
 
 HandleTable& Table() {
   static HandleTable table;
@@ -26,31 +18,20 @@ HandleTable& Table() {
 
 Referable::Referable() {
   HandleTable& table = Table();
-  if (table.freeSlots.empty()) {
-    slot = static_cast<std::uint32_t>(table.entries.size());
-    table.entries.push_back({});
-  } else {
-    slot = table.freeSlots.back();
-    table.freeSlots.pop_back();
-  }
-  HandleEntry& entry = table.entries[slot];
-  entry.target = this;
-  generation = entry.generation;
+  handleSlot = table.Acquire();
+  table[handleSlot] = this;
+  handleGeneration = table.Generation(handleSlot);
 }
 
 Referable::~Referable() {
   HandleTable& table = Table();
-  HandleEntry& entry = table.entries[slot];
-  entry.target = nullptr;
-  if (++entry.generation == 0) entry.generation = 1;  // 0 is reserved for empty handles
-  table.freeSlots.push_back(slot);
+  table[handleSlot] = nullptr;
+  table.Release(handleSlot);
 }
 
 Referable* Referable::Resolve(std::uint32_t slot, std::uint32_t generation) {
-  const HandleTable& table = Table();
-  if (slot >= table.entries.size()) return nullptr;
-  const HandleEntry& entry = table.entries[slot];
-  return entry.generation == generation ? entry.target : nullptr;
+  Referable* const* target = Table().Resolve(slot, generation);
+  return target != nullptr ? *target : nullptr;
 }
 
 }  // namespace tumble

@@ -5,9 +5,9 @@
 
 namespace tumble {
 
-/// Base of everything a `Ref` can point at (scene objects and components). Each instance owns a slot in a
-/// process-wide handle table; the slot's generation changes when the instance dies, so old handles read
-/// as empty instead of dangling.
+/// Base of everything a `Ref` can point at (scene objects, components and engine systems). Each instance
+/// owns a slot in a process-wide handle pool; the slot's generation changes when the instance dies, so old
+/// handles read as empty instead of dangling.
 class Referable {
 public:
   Referable();
@@ -15,15 +15,15 @@ public:
   Referable(const Referable&) = delete;
   Referable& operator=(const Referable&) = delete;
 
-  std::uint32_t HandleSlot() const { return slot; }
-  std::uint32_t HandleGeneration() const { return generation; }
+  std::uint32_t HandleSlot() const { return handleSlot; }
+  std::uint32_t HandleGeneration() const { return handleGeneration; }
 
   /// The live instance behind (slot, generation), or nullptr once it has died.
   static Referable* Resolve(std::uint32_t slot, std::uint32_t generation);
 
 private:
-  std::uint32_t slot = 0;
-  std::uint32_t generation = 0;  // never 0 for a live instance
+  std::uint32_t handleSlot = 0;
+  std::uint32_t handleGeneration = 0;  // never 0 for a live instance
 };
 
 /// A non-owning handle that reads as empty once its target has been destroyed.

@@ -8,8 +8,8 @@
 namespace tumble {
 
 RoutineScheduler::~RoutineScheduler() {
-  for (Record& record : records) {
-    if (record.live && record.handle) record.handle.destroy();
+  for (std::uint32_t slot = 0; slot < records.Size(); ++slot) {
+    if (records.IsLive(slot)) records[slot].handle.destroy();
   }
 }
 
@@ -21,18 +21,10 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     handle.destroy();
     return {};
   }
-  std::uint32_t slot = 0;
-  if (freeSlots.empty()) {
-    slot = static_cast<std::uint32_t>(records.size());
-    records.emplace_back();
-  } else {
-    slot = freeSlots.back();
-    freeSlots.pop_back();
-  }
+  const std::uint32_t slot = records.Acquire();
   Record& record = records[slot];
   record.handle = handle;
   record.owner = &owner;
-  record.live = true;
   record.running = false;
   record.stopRequested = false;
   record.wait = Wait::Running;
@@ -60,18 +52,17 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAll(const Component& owner) {
   if (owner.runningRoutines == 0) return;
   // Mark them all first, so that none of them is woken by the end of another.
-  for (Record& record : records) {
-    if (record.live && record.owner == &owner) record.stopRequested = true;
+  for (std::uint32_t slot = 0; slot < records.Size(); ++slot) {
+    if (records.IsLive(slot) && records[slot].owner == &owner) records[slot].stopRequested = true;
   }
-  for (std::uint32_t slot = 0; slot < records.size(); ++slot) {
+  for (std::uint32_t slot = 0; slot < records.Size(); ++slot) {
     const Record& record = records[slot];
-    if (record.live && record.owner == &owner && !record.running) End(slot);
+    if (records.IsLive(slot) && record.owner == &owner && !record.running) End(slot);
   }
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  return handle.generation != 0 && handle.slot < records.size() && records[handle.slot].live &&
-         records[handle.slot].generation == handle.generation;
+  return records.Resolve(handle.slot, handle.generation) != nullptr;
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -81,11 +72,11 @@ void RoutineScheduler::ResumeDue() {
   const std::size_t count = order.size();  // routines started in this phase have run their first step
   for (std::size_t i = 0; i < count; ++i) {
     const RoutineHandle handle = order[i];
-    if (!IsRunning(handle)) continue;
-    const Record& record = records[handle.slot];
-    const bool due = (record.wait == Wait::NextFrame && frame > record.frame) ||
-                     (record.wait == Wait::Seconds && frame > record.frame && now >= record.until) ||
-                     record.wait == Wait::Ready;
+    const Record* record = records.Resolve(handle.slot, handle.generation);
+    if (record == nullptr) continue;
+    const bool due = (record->wait == Wait::NextFrame && frame > record->frame) ||
+                     (record->wait == Wait::Seconds && frame > record->frame && now >= record->until) ||
+                     record->wait == Wait::Ready;
     if (!due) continue;
     Resume(handle.slot);
     DrainReady();
@@ -100,17 +91,18 @@ void RoutineScheduler::DrainReady() {
   while (!ready.empty()) {
     const RoutineHandle handle = ready.back();
     ready.pop_back();
-    if (IsRunning(handle) && records[handle.slot].wait == Wait::Ready) Resume(handle.slot);
+    const Record* record = records.Resolve(handle.slot, handle.generation);
+    if (record != nullptr && record->wait == Wait::Ready) Resume(handle.slot);
   }
 }
 
 void RoutineScheduler::Resume(std::uint32_t slot) {
-  records[slot].running = true;
-  records[slot].wait = Wait::Running;
-  const std::coroutine_handle<Routine::promise_type> handle = records[slot].handle;
-  handle.resume();
-  // `records` may have grown while the routine ran: index again.
+  // The record stays in place while the routine runs, even if the routines it starts grow the pool.
   Record& record = records[slot];
+  record.running = true;
+  record.wait = Wait::Running;
+  const std::coroutine_handle<Routine::promise_type> handle = record.handle;
+  handle.resume();
   record.running = false;
   if (handle.done() || record.stopRequested) End(slot);
 }
@@ -121,19 +113,17 @@ void RoutineScheduler::End(std::uint32_t slot) {
   const std::coroutine_handle<Routine::promise_type> handle = record.handle;
   const bool hadWaiters = record.waiters > 0;
   --record.owner->runningRoutines;
-  record.live = false;
   record.handle = {};
   record.owner = nullptr;
-  if (++record.generation == 0) record.generation = 1;
-  freeSlots.push_back(slot);
+  records.Release(slot);
   orderHasEnded = true;
   handle.destroy();  // locals' destructors run here; they may start or stop routines
 
   if (!hadWaiters) return;
-  for (std::uint32_t i = 0; i < records.size(); ++i) {
+  for (std::uint32_t i = 0; i < records.Size(); ++i) {
     Record& waiter = records[i];
-    if (waiter.live && !waiter.stopRequested && waiter.wait == Wait::Routine && waiter.awaited.slot == ended.slot &&
-        waiter.awaited.generation == ended.generation) {
+    if (records.IsLive(i) && !waiter.stopRequested && waiter.wait == Wait::Routine &&
+        waiter.awaited.slot == ended.slot && waiter.awaited.generation == ended.generation) {
       waiter.wait = Wait::Ready;
       ready.push_back(HandleOf(i));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HandlePool.h"
 #include "engine/Routine.h"
 
 #include <coroutine>
@@ -31,7 +32,7 @@ public:
   /// Resumes every routine whose wait is over (the frame's routine phase).
   void ResumeDue();
   /// Routines alive now.
-  std::size_t RunningCount() const { return records.size() - freeSlots.size(); }
+  std::size_t RunningCount() const { return records.LiveCount(); }
 
 private:
   friend struct Routine::promise_type::Awaiter;
@@ -41,8 +42,6 @@ private:
   struct Record {
     std::coroutine_handle<Routine::promise_type> handle;
     Component* owner = nullptr;
-    std::uint32_t generation = 1;
-    bool live = false;
     bool running = false;        // inside resume(): ending it must wait until it suspends
     bool stopRequested = false;
     Wait wait = Wait::Running;
@@ -55,7 +54,7 @@ private:
   void Resume(std::uint32_t slot);
   void End(std::uint32_t slot);
   void DrainReady();
-  RoutineHandle HandleOf(std::uint32_t slot) const { return {slot, records[slot].generation}; }
+  RoutineHandle HandleOf(std::uint32_t slot) const { return {slot, records.Generation(slot)}; }
 
   // Called from the awaiters of a routine that is suspending.
   void WaitFrames(std::uint32_t slot);
@@ -64,8 +63,7 @@ private:
   RoutineHandle StartChild(std::uint32_t parentSlot, Routine child);
 
   const Time& time;
-  std::vector<Record> records;
-  std::vector<std::uint32_t> freeSlots;
+  HandlePool<Record> records;  // a record is live from Start until End
   std::vector<RoutineHandle> order;  // start order; ended entries are dropped after the phase
   std::vector<RoutineHandle> ready;  // waiters whose awaited routine ended
   bool orderHasEnded = false;

@@ -62,9 +62,12 @@ public:
   SceneObject* FindWithTag(std::string_view tag) const;
   /// Every active object with this tag, depth-first; `out` is cleared first.
   void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
-  /// The first T on an active object, depth-first over the roots.
+  /// The first T depth-first over the roots; inactive objects are skipped unless `includeInactive`.
   template <class T>
-  T* FindComponent() const;
+  T* FindComponent(bool includeInactive = false) const;
+  /// Every T depth-first over the roots, into `out` (cleared first; it allocates only to grow).
+  template <class T>
+  void FindComponents(std::vector<T*>& out, bool includeInactive = false) const;
 
   /// Keeps a root object (and its subtree) when another scene is loaded.
   void KeepAcrossLoads(SceneObject& root);
@@ -124,11 +127,17 @@ private:
 };
 
 template <class T>
-T* Scene::FindComponent() const {
+T* Scene::FindComponent(bool includeInactive) const {
   for (const SceneObject* root : roots) {
-    if (T* found = root->GetComponentInChildren<T>()) return found;
+    if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
   }
   return nullptr;
+}
+
+template <class T>
+void Scene::FindComponents(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  for (const SceneObject* root : roots) root->CollectInChildren(out, includeInactive);
 }
 
 }  // namespace tumble

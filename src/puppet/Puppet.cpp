@@ -231,6 +231,8 @@ void Puppet::MoveModel(const glm::vec3& position, const glm::quat& rotation) {
   Teleported.Raise();
 }
 
+void Puppet::OnEnable() { world = PhysicsWorld::Of(GetEngine()); }
+
 void Puppet::OnPhysicsTick() {
   if (muscles.empty() || mode == PuppetMode::Disabled) return;
   const float dt = GetTime().DeltaTime();
@@ -243,8 +245,8 @@ void Puppet::OnPhysicsTick() {
     historyValid = false;
     return;
   }
-  const PhysicsWorld* world = PhysicsWorld::Of(GetEngine());
-  const glm::vec3 gravity = world != nullptr ? world->Gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
+  const PhysicsWorld* physics = world.Get();
+  const glm::vec3 gravity = physics != nullptr ? physics->Gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
   const bool isLimp = IsLimp();
   const float pins = isLimp ? 0.0f : pinWeight * pinScale;
   const float strength = isLimp ? kLimpStrength : muscleWeight * strengthScale;

@@ -17,6 +17,8 @@
 
 namespace tumble {
 
+class PhysicsWorld;
+
 /// How the muscles move.
 enum class PuppetMode {
   Active = 0,     ///< simulated, driven toward the bones by joint drives and pin forces
@@ -76,6 +78,7 @@ public:
   Event<Muscle&, const Contact&> MuscleContact;
 
 protected:
+  void OnEnable() override;
   void OnPhysicsTick() override;
   void OnDestroy() override;
 
@@ -97,6 +100,7 @@ private:
   bool limp = false;
   float driveDamper = 0.0f;   // N·m·s/rad, set from the step at build
   bool historyValid = false;  // previous targets are set
+  Ref<const PhysicsWorld> world;  // found at enable, for its gravity
 };
 
 }  // namespace tumble

@@ -59,21 +59,19 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> value) {
 
 void RenderSystem::AdoptEnabled() {
   std::vector<MeshRenderer*> foundRenderers;
-  std::vector<Camera*> foundCameras;
-  for (const SceneObject* root : engine.GetScene().Roots()) {
-    root->GetComponentsInChildren(foundRenderers);
-    for (MeshRenderer* renderer : foundRenderers) {
-      if (renderer->system == nullptr && renderer->IsActiveAndEnabled()) {
-        renderer->system = this;
-        Add(*renderer);
-      }
+  engine.GetScene().FindComponents(foundRenderers);
+  for (MeshRenderer* renderer : foundRenderers) {
+    if (renderer->system == nullptr && renderer->IsActiveAndEnabled()) {
+      renderer->system = this;
+      Add(*renderer);
     }
-    root->GetComponentsInChildren(foundCameras);
-    for (Camera* camera : foundCameras) {
-      if (camera->system == nullptr && camera->IsActiveAndEnabled()) {
-        camera->system = this;
-        Add(*camera);
-      }
+  }
+  std::vector<Camera*> foundCameras;
+  engine.GetScene().FindComponents(foundCameras);
+  for (Camera* camera : foundCameras) {
+    if (camera->system == nullptr && camera->IsActiveAndEnabled()) {
+      camera->system = this;
+      Add(*camera);
     }
   }
 }

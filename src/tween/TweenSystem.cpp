@@ -75,25 +75,16 @@ std::size_t TweenSystem::ActiveCount() const {
 }
 
 TweenHandle TweenSystem::Make(Kind kind, Getter get, Setter set, const glm::vec4& end, float duration) {
-  // Sequences reuse sequences' records so that their step lists keep the capacity they grew to.
-  std::vector<std::uint32_t>& free = kind == Kind::Sequence ? freeSequenceSlots : freeSlots;
-  std::uint32_t slot = 0;
-  if (free.empty()) {
-    slot = static_cast<std::uint32_t>(records.size());
-    records.emplace_back();
-    if (kind == Kind::Sequence) records.back().steps.reserve(kStepsReserved);
+  const std::uint32_t made = records.Size();
+  const std::uint32_t slot = records.Acquire(kind == Kind::Sequence ? kSequenceSlots : kTweenSlots);
+  Record& record = records[slot];
+  if (records.Size() != made) {
+    if (kind == Kind::Sequence) record.steps.reserve(kStepsReserved);
     // Growing the pool is the only time the bookkeeping may allocate.
-    freeSlots.reserve(records.size());
-    freeSequenceSlots.reserve(records.size());
-    pendingFree.reserve(records.size());
-    order.reserve(records.size() * 2);
-  } else {
-    slot = free.back();
-    free.pop_back();
+    pendingFree.reserve(records.Size());
+    order.reserve(std::size_t{records.Size()} * 2);
   }
   if (!running && order.size() == order.capacity()) DropEnded();
-  Record& record = records[slot];
-  record.live = true;
   record.kind = kind;
   record.get = std::move(get);
   record.set = std::move(set);
@@ -103,8 +94,9 @@ TweenHandle TweenSystem::Make(Kind kind, Getter get, Setter set, const glm::vec4
     duration = 0.0f;
   }
   record.duration = duration;
-  order.push_back({slot, record.generation});
-  return TweenHandle(this, slot, record.generation);
+  const std::uint32_t generation = records.Generation(slot);
+  order.push_back({slot, generation});
+  return TweenHandle(this, slot, generation);
 }
 
 bool TweenSystem::Alive(std::uint32_t slot, std::uint32_t generation) const {
@@ -112,15 +104,11 @@ bool TweenSystem::Alive(std::uint32_t slot, std::uint32_t generation) const {
 }
 
 TweenSystem::Record* TweenSystem::Find(std::uint32_t slot, std::uint32_t generation) {
-  if (generation == 0 || slot >= records.size()) return nullptr;
-  Record& record = records[slot];
-  return record.live && record.generation == generation ? &record : nullptr;
+  return records.Resolve(slot, generation);
 }
 
 const TweenSystem::Record* TweenSystem::Find(std::uint32_t slot, std::uint32_t generation) const {
-  if (generation == 0 || slot >= records.size()) return nullptr;
-  const Record& record = records[slot];
-  return record.live && record.generation == generation ? &record : nullptr;
+  return records.Resolve(slot, generation);
 }
 
 void TweenSystem::Kill(std::uint32_t slot, std::uint32_t generation, bool complete) {
@@ -154,10 +142,9 @@ void TweenSystem::Finish(std::uint32_t slot) {
 }
 
 void TweenSystem::Release(std::uint32_t slot) {
-  Record& record = records[slot];
-  if (!record.live) return;
-  record.live = false;
-  if (++record.generation == 0) record.generation = 1;
+  if (!records.IsLive(slot)) return;
+  records.Retire(slot);
+  const Record& record = records[slot];
   for (const Step& step : record.steps) {
     if (step.tween != kNoSlot) Release(step.tween);
   }
@@ -170,14 +157,11 @@ void TweenSystem::Release(std::uint32_t slot) {
 
 void TweenSystem::Recycle(std::uint32_t slot) {
   Record& record = records[slot];
-  const std::uint32_t generation = record.generation;
   std::vector<Step> steps = std::move(record.steps);
   steps.clear();
-  const bool sequence = record.kind == Kind::Sequence;
   record = Record{};
-  record.generation = generation;
   record.steps = std::move(steps);
-  (sequence ? freeSequenceSlots : freeSlots).push_back(slot);
+  records.Free(slot);
 }
 
 void TweenSystem::Adopt(std::uint32_t sequence, std::uint32_t sequenceGeneration, float atTime,
@@ -273,7 +257,7 @@ glm::vec3 TweenSystem::ShakeOffset(Record& record, float loopTime) {
 
 bool TweenSystem::AdvanceSequence(std::uint32_t slot) {
   Record& sequence = records[slot];
-  const std::uint32_t generation = sequence.generation;
+  const std::uint32_t generation = records.Generation(slot);
   const float time = sequence.elapsed - sequence.delay;
   if (time < 0.0f) return false;
   const bool forever = sequence.loops < 0 && sequence.duration > 0.0f;

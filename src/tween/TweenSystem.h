@@ -6,6 +6,7 @@
 #include "tween/TweenHandle.h"
 
 #include "engine/EngineSystem.h"
+#include "engine/HandlePool.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
@@ -16,7 +17,6 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -96,8 +96,6 @@ private:
   };
 
   struct Record {
-    std::uint32_t generation = 1;
-    bool live = false;
     Kind kind = Kind::Value;
     Getter get;
     Setter set;
@@ -161,10 +159,12 @@ private:
   /// Forgets the order entries of records that ended or joined a sequence; not during a pass.
   void DropEnded();
 
+  // Sequences reuse sequences' records so that their step lists keep the capacity they grew to.
+  static constexpr std::size_t kTweenSlots = 0;
+  static constexpr std::size_t kSequenceSlots = 1;
+
   Engine& engine;
-  std::deque<Record> records;  // a deque keeps records in place while callbacks make new ones mid-pass
-  std::vector<std::uint32_t> freeSlots;          // tween records
-  std::vector<std::uint32_t> freeSequenceSlots;  // sequence records
+  HandlePool<Record, 2> records;  // records stay in place while callbacks make new ones mid-pass
   std::vector<std::uint32_t> pendingFree;  // released during a pass, reused after it
   struct Entry {
     std::uint32_t slot = 0;

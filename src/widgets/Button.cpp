@@ -14,6 +14,8 @@ void Button::Click() {
   Clicked.Raise();
 }
 
+void Button::OnEnable() { widgets = WidgetSystem::Of(GetEngine()); }
+
 void Button::OnFrameTick() {
   const Input& input = GetInput();
   if (clickOnSubmit && input.GetButtonDown(Input::kButtonSubmit)) {
@@ -23,9 +25,9 @@ void Button::OnFrameTick() {
   const RectTransform* rect = GetComponent<RectTransform>();
   if (rect == nullptr) return;
   if (input.PointerDown()) {
-    const WidgetSystem* widgets = WidgetSystem::Of(GetEngine());
-    const bool onTop = widgets != nullptr ? widgets->ButtonAt(input.PointerPosition()) == this
-                                          : rect->ContainsScreenPoint(input.PointerPosition());
+    const WidgetSystem* system = widgets.Get();
+    const bool onTop = system != nullptr ? system->ButtonAt(input.PointerPosition()) == this
+                                         : rect->ContainsScreenPoint(input.PointerPosition());
     if (interactable && onTop) SetPressed(true);
   }
   if (input.PointerUp() && pressed) {

@@ -9,6 +9,7 @@
 namespace tumble {
 
 class Graphic;
+class WidgetSystem;
 
 /// Makes its interface rectangle clickable: a press on it followed by a release on it raises `Clicked`.
 /// Only the topmost shown button under the pointer takes a press (WidgetSystem::ButtonAt), and a touch that
@@ -32,6 +33,7 @@ public:
   void Click();
 
 protected:
+  void OnEnable() override;
   void OnFrameTick() override;
   void OnDisable() override;
 
@@ -40,6 +42,7 @@ private:
 
   bool pressed = false;
   glm::vec4 restColour{1.0f};  // the target's colour when the press began
+  Ref<const WidgetSystem> widgets;  // found at enable; without one the button tests its own rectangle
 };
 
 }  // namespace tumble

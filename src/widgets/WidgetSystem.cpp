@@ -59,7 +59,7 @@ WidgetSystem::WidgetSystem(Engine& owner) : engine(owner) {
   if (render != nullptr) render->AddOverlaySource(*this);
   // Canvases enabled before the system was made take part from now on.
   std::vector<Canvas*> found;
-  for (SceneObject* root : owner.GetScene().Roots()) root->GetComponentsInChildren(found);
+  owner.GetScene().FindComponents(found);
   for (Canvas* canvas : found) {
     if (canvas->IsActiveAndEnabled()) {
       canvas->system = this;

@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 
 #include <functional>
+#include <memory>
 
 namespace tumble::test {
 namespace {
@@ -291,6 +292,44 @@ TEST_F(SceneFixture, SystemsRunAtTheirPlacesInTheFrame) {
   EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"w:Physics", "system:Physics", "w:Frame", "w:Routine",
                                                      "system:Animate", "w:Late", "system:Render"}));
   engine.RemoveSystem(system);
+}
+
+// Components keep the system they found at enable; systems go before the scene does.
+TEST_F(SceneFixture, ASystemKeptFromEnableReadsEmptyOnceItIsGone) {
+  struct Counter : EngineSystem {
+    int uses = 0;
+  };
+  struct User : Component {
+    Ref<Counter> system;
+    int ticksWithout = 0;
+    void OnEnable() override { system = GetEngine().FindSystem<Counter>(); }
+    void OnFrameTick() override {
+      if (Counter* found = system.Get()) {
+        ++found->uses;
+      } else {
+        ++ticksWithout;
+      }
+    }
+  };
+  auto first = std::make_unique<Counter>();
+  engine.AddSystem(*first);
+  auto& user = GetScene().CreateObject("user").AddComponent<User>();
+  Step(2);
+  EXPECT_EQ(first->uses, 2);
+
+  engine.RemoveSystem(*first);
+  first.reset();
+  Counter second;  // made next, it takes the handle slot the first one left
+  engine.AddSystem(second);
+  Step();
+  EXPECT_EQ(user.ticksWithout, 1);
+  EXPECT_EQ(second.uses, 0) << "a handle to the gone system reached the one made in its place";
+
+  user.SetEnabled(false);
+  user.SetEnabled(true);
+  Step();
+  EXPECT_EQ(second.uses, 1) << "enabling again finds the system there is now";
+  engine.RemoveSystem(second);
 }
 
 }  // namespace

@@ -144,6 +144,30 @@ TEST_F(SceneFixture, ComponentLookupsFindSubclassesDepthFirst) {
   EXPECT_EQ(GetScene().FindComponent<Base>(), &shallow);
 }
 
+TEST_F(SceneFixture, SceneLookupsSpanEveryRootAndSeeInactiveObjectsOnRequest) {
+  SceneObject& hidden = GetScene().CreateObject("hidden");
+  SceneObject& hiddenChild = GetScene().CreateObject("hiddenChild", &hidden);
+  SceneObject& shown = GetScene().CreateObject("shown");
+  SceneObject& shownChild = GetScene().CreateObject("shownChild", &shown);
+  auto& inHidden = hiddenChild.AddComponent<Derived>();
+  auto& onShown = shown.AddComponent<Base>();
+  auto& inShown = shownChild.AddComponent<Derived>();
+  hidden.SetActive(false);
+
+  EXPECT_EQ(GetScene().FindComponent<Derived>(), &inShown);
+  EXPECT_EQ(GetScene().FindComponent<Derived>(true), &inHidden) << "roots in order, the inactive one first";
+  EXPECT_EQ(GetScene().FindComponent<Other>(true), nullptr);
+
+  std::vector<Base*> found{&onShown};  // stale contents are cleared
+  GetScene().FindComponents(found);
+  EXPECT_EQ(found, (std::vector<Base*>{&onShown, &inShown}));
+  GetScene().FindComponents(found, true);
+  EXPECT_EQ(found, (std::vector<Base*>{&inHidden, &onShown, &inShown})) << "every root, not only the last";
+  inShown.Destroy();
+  GetScene().FindComponents(found, true);
+  EXPECT_EQ(found, (std::vector<Base*>{&inHidden, &onShown})) << "a component being destroyed is not found";
+}
+
 TEST_F(SceneFixture, HandlesReadEmptyAfterTheFrameOfDestruction) {
   SceneObject& object = GetScene().CreateObject("o");
   auto& derived = object.AddComponent<Derived>();

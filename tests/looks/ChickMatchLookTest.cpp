@@ -58,10 +58,7 @@ TEST(ChickMatchLook, FloorPlayerAndShadowLandWhereTheProjectionSays) {
   }
   for (int frame = 0; frame < 60; ++frame) engine.RunFrame(1.0f / 60.0f);  // roster built, everyone standing
 
-  LevelManager* manager = nullptr;
-  for (SceneObject* root : engine.GetScene().Roots()) {
-    if (auto* found = root->GetComponentInChildren<LevelManager>()) manager = found;
-  }
+  const LevelManager* manager = engine.GetScene().FindComponent<LevelManager>();
   ASSERT_NE(manager, nullptr);
   const CharacterThirdPerson& me = *manager->AllCharactersAndControllers().front().first;
   const HumanoidRig& rig = *me.Object().Parent()->GetComponent<HumanoidRig>();

@@ -8,6 +8,8 @@
 #include "content/Content.h"
 #include "content/ui/InterfaceKit.h"
 #include "game/match/LevelManager.h"
+#include "game/ui/POI.h"
+#include "game/ui/POITracker.h"
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -116,14 +118,11 @@ TEST_F(InterfaceLook, TheStartPageButtonThenTheClockAndTheNameTagShowWhereTheirR
   EXPECT_LT(pill.g, 0.7f * below.g);
 
   // The first name tag is the human's: a light pill, drawn at its rectangle.
-  const SceneObject* tags = nullptr;
-  for (SceneObject* root : engine.GetScene().Roots()) {
-    if (root->Name() == "NameTags") tags = root;
-  }
+  const POITracker* tags = engine.GetScene().FindComponent<POITracker>();
   ASSERT_NE(tags, nullptr);
-  ASSERT_EQ(tags->ChildCount(), 8u) << "a tag for every character";
-  const SceneObject* nameBG = tags->Child(0)->FindChild("NameBG");
-  ASSERT_NE(nameBG, nullptr);
+  ASSERT_EQ(tags->Markers().size(), 8u) << "a tag for every character";
+  ASSERT_TRUE(tags->Markers().front());
+  const SceneObject* nameBG = &tags->Markers().front()->nameBG->Object();
   ASSERT_TRUE(nameBG->ActiveInHierarchy()) << "the human is on screen";
   const glm::vec3 tag = ColourIn(*nameBG->GetComponent<RectTransform>(), {0.12f, 0.5f});
   std::printf("name tag (%.2f, %.2f, %.2f)\n", tag.r, tag.g, tag.b);

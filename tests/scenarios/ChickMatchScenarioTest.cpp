@@ -55,17 +55,14 @@ MatchRun PlayMatch(std::uint32_t seed) {
   for (int frame = 0; frame < kMatchFrames && !recorder.MatchOver(); ++frame) {
     engine.RunFrame(kFrame);
     if (frame % 30 != 0 || run.worstFrame >= 0) continue;
-    for (SceneObject* root : engine.GetScene().Roots()) {
-      root->GetComponentsInChildren(characters);
-      for (const CharacterThirdPerson* character : characters) {
-        if (!character->Object().ActiveInHierarchy()) continue;
-        const glm::vec3 at = character->Object().Position();
-        run.lowest = std::fmin(run.lowest, at.y);
-        if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) || at.y < -0.5f) {
-          run.worstFrame = frame;
-          run.worst = character->Object().Parent()->Name() + "/" + character->Object().Name() + " at (" +
-                      std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ")";
-        }
+    engine.GetScene().FindComponents(characters);  // the active ones
+    for (const CharacterThirdPerson* character : characters) {
+      const glm::vec3 at = character->Object().Position();
+      run.lowest = std::fmin(run.lowest, at.y);
+      if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) || at.y < -0.5f) {
+        run.worstFrame = frame;
+        run.worst = character->Object().Parent()->Name() + "/" + character->Object().Name() + " at (" +
+                    std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ")";
       }
     }
   }
@@ -114,14 +111,6 @@ TEST(ChickMatchScenario, TheSameSeedGivesTheSameReport) {
   EXPECT_EQ(PlayMatch(9).report.dump(), PlayMatch(9).report.dump());
 }
 
-template <class T>
-T* FindInScene(Engine& engine) {
-  for (SceneObject* root : engine.GetScene().Roots()) {
-    if (T* found = root->GetComponentInChildren<T>(true)) return found;
-  }
-  return nullptr;
-}
-
 TEST(ChickMatchScenario, TheResultPageShowsTheRankingAndItsRestartGoesStraightToAFreshCountdown) {
   Engine engine(EngineOptions{.seed = 5});
   GameSystems systems(engine);
@@ -129,11 +118,11 @@ TEST(ChickMatchScenario, TheResultPageShowsTheRankingAndItsRestartGoesStraightTo
   AutoplayInput autoplay(engine);
   engine.SetInputBackend(&autoplay);
   ASSERT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
-  LevelManager* first = FindInScene<LevelManager>(engine);
+  LevelManager* first = engine.GetScene().FindComponent<LevelManager>(true);
   ASSERT_NE(first, nullptr);
   first->ChangeGameDuration(5.0f);  // a short match: the restart is what is tried here
   const Ref<LevelManager> firstMatch(*first);
-  ResultView* result = FindInScene<ResultView>(engine);
+  ResultView* result = engine.GetScene().FindComponent<ResultView>(true);
   ASSERT_NE(result, nullptr);
   EXPECT_FALSE(result->Object().ActiveInHierarchy()) << "hidden until the end";
 
@@ -155,14 +144,14 @@ TEST(ChickMatchScenario, TheResultPageShowsTheRankingAndItsRestartGoesStraightTo
   // The bot looks at the ranking for a while, then taps the restart: the scene is built anew.
   for (int more = 0; more < 60 * 8 && firstMatch; ++more) engine.RunFrame(kFrame);
   EXPECT_FALSE(firstMatch) << "the old match went with its scene";
-  LevelManager* second = FindInScene<LevelManager>(engine);
+  LevelManager* second = engine.GetScene().FindComponent<LevelManager>(true);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Timer(), 0.0f) << "not started before its first frame";
   engine.RunFrame(kFrame);
   // A restart goes straight to the countdown: the start page is not shown again.
   EXPECT_FLOAT_EQ(second->Timer(), 3.0f);
-  EXPECT_FALSE(FindInScene<StartPage>(engine)->Object().ActiveInHierarchy());
-  EXPECT_FALSE(FindInScene<ResultView>(engine)->Object().ActiveInHierarchy());
+  EXPECT_FALSE(engine.GetScene().FindComponent<StartPage>(true)->Object().ActiveInHierarchy());
+  EXPECT_FALSE(engine.GetScene().FindComponent<ResultView>(true)->Object().ActiveInHierarchy());
 }
 
 }  // namespace

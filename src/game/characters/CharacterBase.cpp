@@ -15,17 +15,19 @@ RaycastHit CharacterBase::GetSpherecastHit() const {
   RaycastHit hit;
   hit.point = position - up * airborneThreshold;
   hit.normal = up;
-  PhysicsWorld* world = PhysicsWorld::Of(GetEngine());
-  if (world == nullptr) return hit;
+  PhysicsWorld* physics = world.Get();
+  if (physics == nullptr) return hit;
   RaycastHit found;
-  if (world->SphereCast(position + up * airborneThreshold, spherecastRadius, -up, 2.0f * airborneThreshold, found,
-                        groundLayers)) {
+  if (physics->SphereCast(position + up * airborneThreshold, spherecastRadius, -up, 2.0f * airborneThreshold, found,
+                          groundLayers)) {
     return found;
   }
   return hit;
 }
 
 RigidBody* CharacterBase::Body() const { return rigidBody.Get(); }
+
+void CharacterBase::OnEnable() { world = PhysicsWorld::Of(GetEngine()); }
 
 void CharacterBase::OnFirstActivation() {
   capsule = GetComponent<CapsuleCollider>();
@@ -38,8 +40,8 @@ void CharacterBase::OnFirstActivation() {
 }
 
 glm::vec3 CharacterBase::GetGravity() const {
-  const PhysicsWorld* world = PhysicsWorld::Of(GetEngine());
-  const glm::vec3 worldGravity = world != nullptr ? world->Gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
+  const PhysicsWorld* physics = world.Get();
+  const glm::vec3 worldGravity = physics != nullptr ? physics->Gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
   const SceneObject* target = gravityTarget.Get();
   if (target == nullptr) return worldGravity;
   const glm::vec3 toward = target->Position() - Object().Position();

@@ -41,6 +41,8 @@ public:
   RigidBody* Body() const;
 
 protected:
+  /// Finds the physics world, for the ground probe, gravity and the subclasses' queries.
+  void OnEnable() override;
   /// Takes the capsule and the body of this object, remembers the capsule's rest height and centre, makes
   /// the two friction materials and freezes the body's rotation (the character turns it itself).
   void OnFirstActivation() override;
@@ -59,6 +61,7 @@ protected:
                                        .bounceCombine = CombineMode::Minimum};
   /// Standing: holds the character on slopes.
   PhysicsMaterial highFrictionMaterial;
+  Ref<PhysicsWorld> world;  // found at enable; empty without one
 };
 
 }  // namespace tumble

@@ -312,11 +312,11 @@ void CharacterThirdPerson::WallRun(float deltaTime) {
   const glm::vec3 flatForward = HorizontalPart(Object().Forward());
   glm::vec3 probeNormal = upright;
   if (wallRunLayers != 0) {
-    PhysicsWorld* world = PhysicsWorld::Of(GetEngine());
+    PhysicsWorld* physics = world.Get();
     const glm::vec3 from = grounded || !capsule ? Object().Position()
                                                 : Object().Position() + Object().Rotation() * capsule->Center();
     RaycastHit wall;
-    if (world != nullptr && world->Raycast(from, Normalize(flatForward), 3.0f, wall, wallRunLayers)) {
+    if (physics != nullptr && physics->Raycast(from, Normalize(flatForward), 3.0f, wall, wallRunLayers)) {
       probeNormal = wall.normal;
     }
   }

@@ -23,6 +23,8 @@ constexpr float kLockSpread = 0.5f;
 
 }  // namespace
 
+void UserControlAI::OnEnable() { world = PhysicsWorld::Of(GetEngine()); }
+
 void UserControlAI::OnFrameTick() {
   const CharacterThirdPerson* character = linkedCharacterController.Get();
   if (character == nullptr) return;
@@ -35,8 +37,8 @@ void UserControlAI::OnFrameTick() {
 
   const SceneObject& self = character->Object();
   const glm::vec3 position = self.Position();
-  PhysicsWorld* world = PhysicsWorld::Of(GetEngine());
-  const int count = world != nullptr ? world->OverlapSphere(position, radiusWorld, m_Results, layerMaskWorld) : 0;
+  PhysicsWorld* physics = world.Get();
+  const int count = physics != nullptr ? physics->OverlapSphere(position, radiusWorld, m_Results, layerMaskWorld) : 0;
 
   glm::vec3 target(0.0f);
   float best = std::numeric_limits<float>::max();

@@ -4,6 +4,8 @@
 
 #include "game/match/Constants.h"
 
+#include "engine/Ref.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 namespace tumble {
 
 class Collider;
+class PhysicsWorld;
 
 /// The control source of computer characters and chicks. At irregular decisions, 0.3 to 0.8 s apart, it
 /// heads for the nearest object carrying the target tag within range, bent away from objects carrying the
@@ -29,6 +32,7 @@ public:
   void SetRange(float range) { radiusWorld = range; }
 
 protected:
+  void OnEnable() override;
   void OnFrameTick() override;
 
 private:
@@ -41,6 +45,7 @@ private:
   std::string tagToAvoid;  // empty: no avoidance
   float lockTreshold = 0.3f;  // s until the next decision, redrawn at each one
   float accTime = 0.3f;       // s since the last decision; equal to lockTreshold so the first tick decides
+  Ref<PhysicsWorld> world;    // found at enable
 };
 
 }  // namespace tumble

@@ -17,6 +17,8 @@ constexpr float kRestingHeight = 0.3f;  // of the screen height, where the thumb
 
 }  // namespace
 
+void VirtualJoystickController::OnEnable() { widgets = WidgetSystem::Of(GetEngine()); }
+
 void VirtualJoystickController::OnFirstActivation() {
   const glm::vec2 screen(GetInput().ScreenSize());
   orignPoint = glm::vec3(screen.x * 0.5f, screen.y * kRestingHeight, 0.0f);
@@ -33,8 +35,8 @@ void VirtualJoystickController::OnFrameTick() {
 
 bool VirtualJoystickController::TouchOnButton(const Input& input) {
   if (input.PointerDown()) {
-    const WidgetSystem* widgets = WidgetSystem::Of(GetEngine());
-    touchOnButton = widgets != nullptr && widgets->ButtonAt(input.PointerPosition()) != nullptr;
+    const WidgetSystem* system = widgets.Get();
+    touchOnButton = system != nullptr && system->ButtonAt(input.PointerPosition()) != nullptr;
   } else if (!input.PointerHeld() && !input.PointerUp()) {
     touchOnButton = false;  // the frame after the release
   }

@@ -9,6 +9,7 @@
 namespace tumble {
 
 class Input;
+class WidgetSystem;
 
 /// A floating on-screen joystick driven by the primary pointer: where the finger goes down becomes the
 /// centre, and while it is held the character moves toward the finger at `ControlIntensity`, however far
@@ -28,6 +29,8 @@ public:
   bool SteeredByKeys() const { return steeredByKeys; }
 
 protected:
+  /// Finds the interface's widget system, for TouchOnButton.
+  void OnEnable() override;
   /// Rests the centre at the middle of the screen's width, 30 % up its height, until the first touch.
   void OnFirstActivation() override;
   /// A touch going down re-centres; a held touch steers; no touch stands still. A touch that went down
@@ -56,6 +59,7 @@ protected:
 
 private:
   bool touchOnButton = false;  // the current touch began on a button
+  Ref<const WidgetSystem> widgets;  // found at enable
 };
 
 }  // namespace tumble

@@ -11,6 +11,8 @@ namespace tumble {
 
 void EaterBase::OnFirstActivation() { CheckRequiredReferences(*this, kind, {{"MyCollider", OwnCollider()}}); }
 
+void EaterBase::OnEnable() { physics = PhysicsWorld::Of(GetEngine()); }
+
 void EaterBase::OnFrameTick() {
   // A knocked-down character eats nothing: its eat zone stays with the capsule, which waits where the
   // character was hit while the body lies (or flies) elsewhere.
@@ -18,7 +20,7 @@ void EaterBase::OnFrameTick() {
     return;
   }
   const Collider* own = OwnCollider();
-  PhysicsWorld* world = PhysicsWorld::Of(GetEngine());
+  PhysicsWorld* world = physics.Get();
   if (own == nullptr || world == nullptr) return;
 
   const int count = QueryZone(*world);

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Ref.h"
 
 #include <glm/vec3.hpp>
 
@@ -36,6 +37,7 @@ protected:
 
   /// Without its own collider the eater has no zone: reported, and the eater is switched off.
   void OnFirstActivation() override;
+  void OnEnable() override;
   void OnFrameTick() override;
 
   /// The eater's own collider, never eaten; nullptr while unset or destroyed.
@@ -56,6 +58,7 @@ private:
   static constexpr std::size_t kResultCapacity = 5;
   std::array<Collider*, kResultCapacity> m_Results{};  // the query's buffer, made once with the eater
   std::string_view kind;
+  Ref<PhysicsWorld> physics;  // found at enable
 };
 
 }  // namespace tumble

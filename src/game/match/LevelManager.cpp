@@ -78,6 +78,8 @@ void LevelManager::PlayGame() {
   GameSequence = StartRoutine(ProcessGameSequence());
 }
 
+void LevelManager::OnEnable() { deviceHaptics = Haptics::Of(GetEngine()); }
+
 void LevelManager::OnFirstActivation() {
   if (!CheckReferences("LevelManager", {{"Bull", Bull},
                                         {"CamContainer", CamContainer},
@@ -298,7 +300,7 @@ void LevelManager::BullEatPlayer(SceneObject& who, Eatable& eaten) {
   if (eatenCharacter != nullptr) StartRoutine(RespawnScheduler(Ref<CharacterThirdPerson>(eatenCharacter)));
   SmashCounterChanged.Raise(smashCounterTable);
 
-  Haptics* haptics = Haptics::Of(GetEngine());
+  Haptics* haptics = deviceHaptics.Get();
   if (haptics == nullptr || !haptics->IsSupported()) return;
   UserControlThirdPerson* player = PlayerController.Get();
   if (owner != nullptr && player != nullptr && RosterControlOf(*owner) == player) {

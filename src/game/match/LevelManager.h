@@ -27,6 +27,7 @@ namespace tumble {
 
 class CharacterThirdPerson;
 class Eatable;
+class Haptics;
 class UserControlThirdPerson;
 struct Template;
 
@@ -92,6 +93,7 @@ public:
   int ChicksSpawned() const { return chicksSpawned; }
 
 protected:
+  void OnEnable() override;
   /// Checks the required references (a missing one is reported and switches the manager off), then builds
   /// what the match needs before it starts: the chick match's roster and first chicks.
   void OnFirstActivation() override;
@@ -192,6 +194,7 @@ private:
   MealSubscription bullMeals;                // the bull's, from the roster build to End
   std::vector<MealSubscription> chickMeals;  // the roster's eaters, during GamePlay
   std::vector<Subscription<DispatchLostBalanceEvent, CharacterThirdPerson&>> falls;  // the roster's, for good
+  Ref<Haptics> deviceHaptics;  // found at enable
 };
 
 }  // namespace tumble

@@ -95,6 +95,8 @@ void CountDownDisplayWithImages::OnCreation() {
   }
 }
 
+void CountDownDisplayWithImages::OnEnable() { tweenSystem = TweenSystem::Of(GetEngine()); }
+
 void CountDownDisplayWithImages::OnDestroy() {
   if (SyncTimer) StopRoutine(SyncTimer);
   CountDownDisplay::OnDestroy();
@@ -161,7 +163,7 @@ void CountDownDisplayWithImages::PlayFingerHint() {
 }
 
 TweenSystem* CountDownDisplayWithImages::Tweens() {
-  TweenSystem* tweens = TweenSystem::Of(GetEngine());
+  TweenSystem* tweens = tweenSystem.Get();
   if (tweens == nullptr && !warnedNoTweens) {
     Log::Warning("Countdown display '{}' finds no tween system; its pictures will not move", Object().Name());
     warnedNoTweens = true;

@@ -52,6 +52,7 @@ public:
 protected:
   /// Makes the six numeral pictures white and transparent, and takes the joystick area's position.
   void OnCreation() override;
+  void OnEnable() override;
   void OnDestroy() override;
 
 private:
@@ -70,6 +71,7 @@ private:
   std::optional<SequenceHandle> sequence2;
   std::optional<SequenceHandle> sequence1;
   bool warnedNoTweens = false;
+  Ref<TweenSystem> tweenSystem;  // found at enable
 };
 
 }  // namespace tumble

@@ -50,11 +50,13 @@ public:
 protected:
   void OnEnable() override;
   void OnDisable() override;
-  /// Rebuilds the body or static object that holds this shape (after a size change).
+  /// After a size change: the shape is edited in place at the next sync, keeping its body in the world.
   void ShapeChanged();
 
 private:
   friend class PhysicsWorld;
+
+  void Rejoin();  // leaves the world and joins again (a new sequence), as on disable and enable
 
   bool trigger = false;
   glm::vec3 center{0.0f};

@@ -36,7 +36,7 @@ int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info != nu
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            std::uint32_t layerMask, QueryTriggers triggers) {
   if (!UsableRay(direction, maxDistance)) return false;
-  impl->Flush();
+  impl->Sync();
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + glm::normalize(direction) * maxDistance);
 
@@ -65,7 +65,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                              std::span<RaycastHit> hits, std::uint32_t layerMask, QueryTriggers triggers) {
   if (hits.empty() || !UsableRay(direction, maxDistance)) return 0;
-  impl->Flush();
+  impl->Sync();
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + glm::normalize(direction) * maxDistance);
 
@@ -111,7 +111,7 @@ int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                               RaycastHit& hit, std::uint32_t layerMask, QueryTriggers triggers) {
   if (!UsableRay(direction, maxDistance) || !std::isfinite(radius) || radius <= 0.0f) return false;
-  impl->Flush();
+  impl->Sync();
   const btSphereShape sphere(radius);
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + glm::normalize(direction) * maxDistance);
@@ -173,7 +173,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 int Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose, std::span<Collider*> results,
             std::uint32_t layerMask, QueryTriggers triggers) {
   if (results.empty()) return 0;
-  impl.Flush();
+  impl.Sync();
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(pose);

@@ -64,6 +64,11 @@ inline glm::quat FrameFromAxes(const glm::vec3& x, const glm::vec3& y) {
 
 /// Whether a collider's size can make a shape (positive and finite).
 bool ValidShape(const ColliderShape& shape);
+/// The Bullet shape for `shape` on an object of `scale` (a capsule shorter than its width is a sphere).
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const glm::vec3& scale);
+/// Changes `shape` in place to what BuildShape makes for `wanted`; false when that is another kind of Bullet
+/// shape. It sets the fields Bullet's constructors set, so the shape is the same as a new one.
+bool ResizeShape(btCollisionShape& shape, const ColliderShape& wanted, const glm::vec3& scale);
 
 /// Bullet's world, opened up for the contacts it makes for continuous collision detection: they live outside
 /// the dispatcher's list and carry the impulse of a fast body's impact.

@@ -61,8 +61,28 @@ glm::quat ObjectRotation(const SceneObject& object) {
   return object.Parent() == nullptr ? object.LocalRotation() : object.Rotation();
 }
 
-std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, const glm::vec3& scale) {
-  const ColliderShape shape = collider.Shape();
+/// Where a collider's own object sits for its scene object at `position`, `rotation`.
+btTransform ColliderPose(const Collider& collider, const glm::vec3& position, const glm::quat& rotation) {
+  return ToBullet(position + rotation * (collider.Center() * collider.Object().LossyScale()), rotation);
+}
+
+}  // namespace
+
+bool ValidShape(const ColliderShape& shape) {
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box:
+      return std::isfinite(shape.halfExtents.x) && std::isfinite(shape.halfExtents.y) &&
+             std::isfinite(shape.halfExtents.z) && shape.halfExtents.x > 0.0f && shape.halfExtents.y > 0.0f &&
+             shape.halfExtents.z > 0.0f;
+    case ColliderShape::Kind::Sphere:
+      return std::isfinite(shape.radius) && shape.radius > 0.0f;
+    case ColliderShape::Kind::Capsule:
+      return std::isfinite(shape.radius) && std::isfinite(shape.height) && shape.radius > 0.0f && shape.height > 0.0f;
+  }
+  return false;
+}
+
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const glm::vec3& scale) {
   const glm::vec3 s = glm::abs(scale);
   switch (shape.kind) {
     case ColliderShape::Kind::Box:
@@ -84,8 +104,6 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, const glm
   return nullptr;
 }
 
-/// Changes `shape` to what BuildShape would make for `wanted` at `scale`, in place; false when that is another
-/// kind of Bullet shape. The fields set are the ones Bullet's constructors set, so the result is the same.
 bool ResizeShape(btCollisionShape& shape, const ColliderShape& wanted, const glm::vec3& scale) {
   const glm::vec3 s = glm::abs(scale);
   switch (wanted.kind) {
@@ -122,27 +140,6 @@ bool ResizeShape(btCollisionShape& shape, const ColliderShape& wanted, const glm
       capsule.btConvexInternalShape::setMargin(radius);  // a capsule's margin is its radius
       return true;
     }
-  }
-  return false;
-}
-
-/// Where a collider's own object sits for its scene object at `position`, `rotation`.
-btTransform ColliderPose(const Collider& collider, const glm::vec3& position, const glm::quat& rotation) {
-  return ToBullet(position + rotation * (collider.Center() * collider.Object().LossyScale()), rotation);
-}
-
-}  // namespace
-
-bool ValidShape(const ColliderShape& shape) {
-  switch (shape.kind) {
-    case ColliderShape::Kind::Box:
-      return std::isfinite(shape.halfExtents.x) && std::isfinite(shape.halfExtents.y) &&
-             std::isfinite(shape.halfExtents.z) && shape.halfExtents.x > 0.0f && shape.halfExtents.y > 0.0f &&
-             shape.halfExtents.z > 0.0f;
-    case ColliderShape::Kind::Sphere:
-      return std::isfinite(shape.radius) && shape.radius > 0.0f;
-    case ColliderShape::Kind::Capsule:
-      return std::isfinite(shape.radius) && std::isfinite(shape.height) && shape.radius > 0.0f && shape.height > 0.0f;
   }
   return false;
 }
@@ -390,7 +387,6 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider) {
 
 void PhysicsWorld::Impl::Sync() {
   if (!structureDirty) return;
-  structureDirty = false;
   ++syncCount;
   // Joining order, as if each change had been brought in on its own: Bullet's results depend on the order
   // its objects were added in.
@@ -415,6 +411,7 @@ void PhysicsWorld::Impl::Sync() {
   pendingBodies.clear();
   retiredShapes.clear();
   ConnectJoints();
+  structureDirty = false;  // last: settling colliders queues their bodies
 }
 
 void PhysicsWorld::Impl::Settle(ColliderNative& native) {
@@ -442,7 +439,7 @@ void PhysicsWorld::Impl::Settle(ColliderNative& native) {
     native.body = body;
   }
   if (!native.shape) {
-    native.shape = BuildShape(collider, collider.Object().LossyScale());
+    native.shape = BuildShape(collider.Shape(), collider.Object().LossyScale());
     native.shape->setUserPointer(&collider);
     native.reshape = false;  // made from the current size
   }
@@ -478,7 +475,7 @@ void PhysicsWorld::Impl::Reshape(ColliderNative& native) {
   if (!ResizeShape(*native.shape, collider.Shape(), object.LossyScale())) {
     // Another kind of Bullet shape (a capsule shorter than its width is a sphere): swapped on the same objects.
     replaced = std::move(native.shape);
-    native.shape = BuildShape(collider, object.LossyScale());
+    native.shape = BuildShape(collider.Shape(), object.LossyScale());
     native.shape->setUserPointer(native.collider);
   }
   if (native.object) {

@@ -28,7 +28,9 @@ TEST_F(PuppetTest, TheWholeRigComesIntoTheWorldWithOneSync) {
   for (const Muscle* muscle : puppet->Muscles()) {
     SCOPED_TRACE(muscle->Object().Name());
     EXPECT_EQ(muscle->Object().GetComponent<Collider>()->AttachedBody(), &muscle->Body());
-    if (const Joint* joint = muscle->Object().GetComponent<Joint>()) EXPECT_FALSE(joint->IsConnected());
+    if (const Joint* joint = muscle->Object().GetComponent<Joint>()) {
+      EXPECT_FALSE(joint->IsConnected());
+    }
   }
   Step();
   EXPECT_EQ(physics.SyncCount(), 1);

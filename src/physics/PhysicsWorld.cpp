@@ -630,6 +630,7 @@ void PhysicsWorld::Impl::ApplyPending(BodyNative& native) {
   }
   pending = PendingMotion{};
 }
+
 void PhysicsWorld::Impl::ApplyBodySettings(BodyNative& native) {
   RigidBody& body = *native.body;
   btRigidBody& rigid = *native.rigid;

@@ -35,7 +35,8 @@ inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 /// The rigid-body world of the engine's scene, on Bullet. It steps once per engine physics step, after the
 /// components' physics ticks: kinematic bodies and moved objects are pushed in, the world steps, dynamic
 /// bodies' poses are written back to their objects, then contact and trigger callbacks are delivered.
-/// Gravity is −9.81 m/s² on y. Queries never allocate and see the world as of the last change.
+/// Gravity is −9.81 m/s² on y. Queries see the world as of the last change and never allocate (the first
+/// one after a change first brings the change in: that sync is the change's cost, not the query's).
 ///
 /// Components joining, leaving or changing shape are brought into Bullet at known points only: before each
 /// step, and by the first query after a change. Getters never do that work: a body not yet in Bullet answers

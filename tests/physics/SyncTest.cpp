@@ -246,13 +246,20 @@ TEST_F(SyncTest, APartTakenOffBeforeTheSyncLeavesTheBodyWithTheOthers) {
     wheel.SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0.0f, 0.0f});
     wheels[i] = &wheel.AddComponent<SphereCollider>();
   }
+  // A ball whose only part is its shape: Bullet's body holds that part's shape itself.
+  RigidBody& ball = MakeBall({5.0f, 3.0f, 0.0f});
+  ball.SetUseGravity(false);
+  ball.SetDetection(CollisionDetection::Continuous);
   Step();
   wheels[0]->SetEnabled(false);
-  // Settings that read the body's shape, before the sync has rebuilt it without the part.
+  ball.Object().GetComponent<SphereCollider>()->SetEnabled(false);
+  // Settings that read the bodies' shapes, before the sync has rebuilt them without the parts.
   body.SetDetection(CollisionDetection::Continuous);
   body.SetDrag(0.5f);
+  physics.SetGravity({0.0f, -9.0f, 0.0f});
   EXPECT_EQ(TopAt(-1.0f, 0.0f), -1.0f);
   EXPECT_NEAR(TopAt(1.0f, 0.0f), 3.5f, kTolerance);
+  EXPECT_EQ(TopAt(5.0f, 0.0f), -1.0f);
   Step(10);
   EXPECT_NEAR(cart.Position().y, 3.0f, 1e-4f);
   EXPECT_EQ(wheels[1]->AttachedBody(), &body);

@@ -10,7 +10,6 @@
 
 #include "engine/Ref.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -94,7 +93,7 @@ struct ColliderNative {
   std::uint32_t listenedBodyVersion = ~0u;
   glm::vec3 pushedPosition{0.0f};               // own object's pose as last pushed
   glm::quat pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  bool settled = false;                         // `body`, `shape` and `object` are as the next sync would make them
+  bool settled = false;                         // `body`, `shape` and `object` agree with the hierarchy
   bool reshape = false;                         // its size or centre changed: the shape is edited at the next sync
   bool queued = false;                          // on the world's list of pending colliders
 };

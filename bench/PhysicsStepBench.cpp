@@ -9,6 +9,9 @@
 // "bt/step" counts Bullet's own allocations through its allocator hooks, installed before any Bullet object
 // exists. Each case runs several times and keeps the minimum; a table of ours against Bullet alone closes
 // the run (the goal is at most 1.1×).
+//
+// "Query/..." cases probe the settled pile (with compound bodies and a trigger added) with rays, sphere
+// sweeps and overlaps, counting heap and Bullet allocations per query (the goal is 0).
 
 #include "AllocationCounter.h"
 

@@ -234,7 +234,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderNative*> pendingColliders;  // to settle or reshape at the next sync; kept for its capacity
   std::vector<BodyNative*> pendingBodies;         // to build, rebuild or reshape at the next sync
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // still held by a body until the next sync
-  btNodeStack queryStack;         // overlap queries' broadphase walk, kept for its capacity
+  btNodeStack queryStack;  // overlap queries' broadphase walk, kept for its capacity
   bool structureDirty = false;                    // something is pending: the next sync has work
   int syncCount = 0;
   std::uint32_t nextSequence = 1;

@@ -9,6 +9,9 @@
 // "bt/step" counts Bullet's own allocations through its allocator hooks, installed before any Bullet object
 // exists. Each case runs several times and keeps the minimum; a table of ours against Bullet alone closes
 // the run (the goal is at most 1.1×).
+//
+// "Query/..." cases probe the settled pile (with compound bodies and a trigger added) with rays, sphere
+// sweeps and overlaps, counting heap and Bullet allocations per query (the goal is 0).
 
 #include "AllocationCounter.h"
 
@@ -27,6 +30,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tumble {
@@ -299,6 +304,88 @@ void BM_Raw(benchmark::State& state, int count, Phase phase) {
   Measure(state, scene, phase == Phase::Resting ? Settle(scene, 1) : 1);
 }
 
+// Queries ---------------------------------------------------------------------------------------------------
+
+enum class Query { Raycast, RaycastAll, SphereCast, OverlapSphere, OverlapBox };
+
+constexpr int kQueryProbes = 256;  // probe positions spread over the pile, cycled through
+
+/// The settled pile of `count` bodies, plus bodies of two parts each (compound shapes, as characters are)
+/// and a trigger, so every kind of shape Bullet meets in the game is probed.
+struct QueryScene {
+  explicit QueryScene(int count) : scene(count) {
+    Scene& world = scene.engine.GetScene();
+    for (int i = 0; i < 16; ++i) {
+      SceneObject& object = world.CreateObject("Pair");
+      object.SetLocalPosition({-6.0f + 0.8f * static_cast<float>(i), 3.0f, -8.0f});
+      auto& low = object.AddComponent<SphereCollider>();
+      low.SetRadius(0.3f);
+      low.SetCenter({0.0f, -0.3f, 0.0f});
+      auto& high = object.AddComponent<CapsuleCollider>();
+      high.SetRadius(0.2f);
+      high.SetHeight(0.8f);
+      high.SetCenter({0.0f, 0.3f, 0.0f});
+      object.AddComponent<RigidBody>().SetMass(2.0f);
+    }
+    SceneObject& zone = world.CreateObject("Zone");
+    zone.SetLocalPosition({0.0f, 1.0f, 0.0f});
+    auto& trigger = zone.AddComponent<BoxCollider>();
+    trigger.SetSize({4.0f, 2.0f, 4.0f});
+    trigger.SetTrigger(true);
+    for (int i = 0; i < 600; ++i) scene.Step();
+    const float half = 0.5f * kSpacing * std::ceil(std::sqrt(static_cast<float>(count) / kLayers));
+    for (int i = 0; i < kQueryProbes; ++i) {
+      const auto index = static_cast<std::uint32_t>(i);
+      probes[static_cast<std::size_t>(i)] = {half * Jitter(index, 11), 0.5f + 1.5f * std::abs(Jitter(index, 12)), half * Jitter(index, 13)};
+    }
+  }
+
+  /// Runs one query at probe `i`; returns the hits it wrote.
+  int Run(Query query, int i) {
+    const glm::vec3& at = probes[static_cast<std::size_t>(i % kQueryProbes)];
+    PhysicsWorld& physics = scene.physics;
+    switch (query) {
+      case Query::Raycast: return physics.Raycast(at + glm::vec3(0.0f, 8.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 20.0f, hit) ? 1 : 0;
+      case Query::RaycastAll:
+        return physics.RaycastAll(at - glm::vec3(6.0f, 0.0f, 0.0f), {1.0f, 0.0f, 0.1f}, 12.0f, hits);
+      case Query::SphereCast:
+        return physics.SphereCast(at + glm::vec3(0.0f, 8.0f, 0.0f), 0.3f, {0.0f, -1.0f, 0.0f}, 20.0f, hit) ? 1 : 0;
+      case Query::OverlapSphere: return physics.OverlapSphere(at, 1.2f, found);
+      case Query::OverlapBox:
+        return physics.OverlapBox(at, {1.0f, 0.5f, 0.8f}, glm::angleAxis(0.5f, glm::vec3(0.0f, 1.0f, 0.0f)), found);
+    }
+    return 0;
+  }
+
+  OurScene scene;
+  std::array<glm::vec3, kQueryProbes> probes{};
+  RaycastHit hit;
+  std::array<RaycastHit, 16> hits{};
+  std::array<Collider*, 32> found{};
+};
+
+/// Queries on a settled world: "heap/query" counts operator new and "bt/query" Bullet's own allocations
+/// (both must be 0), "syncs/query" the times pending changes were brought in (0: nothing changed).
+void BM_Query(benchmark::State& state, int count, Query query) {
+  QueryScene world(count);
+  for (int i = 0; i < kQueryProbes; ++i) world.Run(query, i);  // the first pass grows Bullet's traversal stacks
+  const std::uint64_t heapBefore = bench::AllocationCount();
+  const std::uint64_t bulletBefore = bulletAllocations.load();
+  const int syncsBefore = world.scene.physics.SyncCount();
+  std::int64_t hitCount = 0;
+  int i = 0;
+  for (auto _ : state) {
+    const int written = world.Run(query, i++);
+    benchmark::DoNotOptimize(written);
+    hitCount += written;
+  }
+  const auto queries = static_cast<double>(state.iterations());
+  state.counters["heap/query"] = static_cast<double>(bench::AllocationCount() - heapBefore) / queries;
+  state.counters["bt/query"] = static_cast<double>(bulletAllocations.load() - bulletBefore) / queries;
+  state.counters["syncs/query"] = static_cast<double>(world.scene.physics.SyncCount() - syncsBefore) / queries;
+  state.counters["hits/query"] = static_cast<double>(hitCount) / queries;
+}
+
 // The closing table ---------------------------------------------------------------------------------------
 
 struct Row {
@@ -315,7 +402,7 @@ public:
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
       const std::string name = run.run_name.function_name;  // "Ours/falling/1000"
       const std::size_t slash = name.find('/');
-      if (slash == std::string::npos) continue;
+      if (slash == std::string::npos || name.starts_with("Query/")) continue;
       const bool ours = name.substr(0, slash) == "Ours";
       Row& row = rows[name.substr(slash + 1)];
       const double micros = run.GetAdjustedRealTime();
@@ -362,6 +449,20 @@ void Register() {
             ->Unit(benchmark::kMicrosecond);
       }
     }
+  }
+  const std::pair<Query, const char*> queries[] = {{Query::Raycast, "raycast"},
+                                                   {Query::RaycastAll, "raycast_all"},
+                                                   {Query::SphereCast, "sphere_cast"},
+                                                   {Query::OverlapSphere, "overlap_sphere"},
+                                                   {Query::OverlapBox, "overlap_box"}};
+  for (const auto& [query, name] : queries) {
+    benchmark::RegisterBenchmark(fmt::format("Query/{}/1000", name).c_str(), BM_Query, 1000, query)
+        ->Iterations(4 * kQueryProbes)
+        ->Repetitions(kRepetitions)
+        ->ComputeStatistics("min", Minimum)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime()
+        ->Unit(benchmark::kNanosecond);
   }
 }
 

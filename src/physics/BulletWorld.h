@@ -22,6 +22,12 @@
 #include <memory>
 #include <vector>
 
+// Our objects cross the library boundary by layout: a build whose btScalar differs from the library's reads
+// garbage in every Bullet call.
+static_assert(sizeof(btScalar) == sizeof(float),
+              "Debian's libbullet-dev is single precision: BT_USE_DOUBLE_PRECISION must match the library linked "
+              "(leave it undefined, or link bullet-float64 and define it everywhere)");
+
 namespace tumble {
 
 inline btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
@@ -30,6 +36,16 @@ inline btQuaternion ToBullet(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; 
 inline glm::quat FromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 inline btTransform ToBullet(const glm::vec3& position, const glm::quat& rotation) {
   return btTransform(ToBullet(rotation), ToBullet(position));
+}
+
+/// Bullet's linear and angular factors for the axes a body may not move or turn along.
+inline glm::vec3 LinearFactor(Freeze freeze) {
+  return {Has(freeze, Freeze::PositionX) ? 0.0f : 1.0f, Has(freeze, Freeze::PositionY) ? 0.0f : 1.0f,
+          Has(freeze, Freeze::PositionZ) ? 0.0f : 1.0f};
+}
+inline glm::vec3 AngularFactor(Freeze freeze) {
+  return {Has(freeze, Freeze::RotationX) ? 0.0f : 1.0f, Has(freeze, Freeze::RotationY) ? 0.0f : 1.0f,
+          Has(freeze, Freeze::RotationZ) ? 0.0f : 1.0f};
 }
 
 /// The rotation whose x column is `x` and whose y column is `y` made square to it (both of any length but
@@ -44,6 +60,14 @@ inline glm::quat FrameFromAxes(const glm::vec3& x, const glm::vec3& y) {
   ay = glm::normalize(ay);
   return glm::normalize(glm::quat_cast(glm::mat3(ax, ay, glm::cross(ax, ay))));
 }
+
+/// Whether a collider's size can make a shape (positive and finite).
+bool ValidShape(const ColliderShape& shape);
+/// The Bullet shape for `shape` on an object of `scale` (a capsule shorter than its width is a sphere).
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const glm::vec3& scale);
+/// Changes `shape` in place to what BuildShape makes for `wanted`; false when that is another kind of Bullet
+/// shape. It sets the fields Bullet's constructors set, so the shape is the same as a new one.
+bool ResizeShape(btCollisionShape& shape, const ColliderShape& wanted, const glm::vec3& scale);
 
 /// Bullet's world, opened up for the contacts it makes for continuous collision detection: they live outside
 /// the dispatcher's list and carry the impulse of a fast body's impact.
@@ -60,7 +84,7 @@ enum class NativeKind : int { Body = 1, Collider = 2 };
 /// A collider in the world: either a part of a body's shape, or an object of its own (static, or trigger).
 struct ColliderNative {
   Collider* collider = nullptr;
-  std::unique_ptr<btCollisionShape> shape;      // scaled, built when the collider joins
+  std::unique_ptr<btCollisionShape> shape;      // scaled, built at the sync after the collider joins
   std::unique_ptr<btCollisionObject> object;    // own object when static or a trigger
   BodyNative* body = nullptr;                   // the body it is a part of, or that carries its trigger
   bool listened = false;                        // a ContactListener is on its object or its body's object
@@ -69,6 +93,23 @@ struct ColliderNative {
   std::uint32_t listenedBodyVersion = ~0u;
   glm::vec3 pushedPosition{0.0f};               // own object's pose as last pushed
   glm::quat pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool settled = false;                         // `body`, `shape` and `object` agree with the hierarchy
+  bool reshape = false;                         // its size or centre changed: the shape is edited at the next sync
+  bool queued = false;                          // on the world's list of pending colliders
+};
+
+/// What game code did to a body that is not built yet, or whose mass or kind changes at the next sync: the
+/// sync replays it onto the body it builds. Forces and impulses are in world space, as given.
+struct PendingMotion {
+  glm::vec3 velocity{0.0f};          // a body not built yet: what Velocity() answers
+  glm::vec3 spin{0.0f};
+  btVector3 force{0.0f, 0.0f, 0.0f};  // newtons, through the centre
+  btVector3 torque{0.0f, 0.0f, 0.0f};  // newton-metres
+  btVector3 angularAcceleration{0.0f, 0.0f, 0.0f};  // rad/s², needs the inertia the sync makes
+  btVector3 impulse{0.0f, 0.0f, 0.0f};  // newton-seconds, through the centre
+  btVector3 torqueImpulse{0.0f, 0.0f, 0.0f};
+  bool pushed = false;               // any of the forces or impulses is set
+  bool sleep = false;                // Sleep() was asked for before the body was built
 };
 
 /// A body in the world.
@@ -77,8 +118,12 @@ struct BodyNative {
   std::unique_ptr<btRigidBody> rigid;
   std::unique_ptr<btCompoundShape> compound;    // when the shape is not a single centred part
   std::unique_ptr<btEmptyShape> empty;          // when it has no solid part
-  std::vector<Collider*> parts;                 // solid colliders, in compound child order
-  bool shapeDirty = true;
+  std::vector<Collider*> parts;                 // solid colliders, in compound child order (joining order)
+  bool shapeDirty = true;                       // built or rebuilt (removed and added again) at the next sync
+  bool reshape = false;                         // a part's size or centre changed: edited in place at the next sync
+  bool queued = false;                          // on the world's list of pending bodies
+  std::uint32_t order = 0;                      // joining order: pending bodies are built in it
+  PendingMotion pending;
   bool hasKinematicTarget = false;
   btTransform kinematicTarget;
   glm::vec3 writtenPosition{0.0f};              // the object's pose as the world last wrote it
@@ -100,7 +145,7 @@ struct JointNative {
   btTransform frameInOwn;            // the joint frame in each body's space, as taken at creation
   btTransform frameInConnected;
   float step = 1.0f / 60.0f;         // seconds per physics step, for impulse limits
-  bool pending = true;               // the constraint is to be made at the next flush
+  bool pending = true;               // the constraint is to be made at the next sync
 
   /// Removes the constraint from the world and deletes it; the joint is pending again.
   void Disconnect();
@@ -121,8 +166,10 @@ struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& owner);
   ~Impl();
 
-  /// Brings Bullet up to date with the components: assigns colliders to bodies, rebuilds shapes.
-  void Flush();
+  /// Brings the pending changes into Bullet, in joining order: colliders find their bodies and get their shapes
+  /// and own objects, bodies are built, rebuilt or reshaped, joints are made. Does nothing when nothing is
+  /// pending. Run before each step and by queries; never by a getter.
+  void Sync();
   void AddBody(RigidBody& body);
   void RemoveBody(RigidBody& body);
   void AddCollider(Collider& collider);
@@ -133,6 +180,27 @@ struct PhysicsWorld::Impl {
   void CollectContacts();
   void DispatchContacts();
   void RebuildBody(BodyNative& native);
+  /// Places a settled collider: the body it belongs to, its shape, its own object.
+  void Settle(ColliderNative& native);
+  /// Edits the shape of a settled collider after a size or centre change, keeping its objects in the world.
+  void Reshape(ColliderNative& native);
+  /// Puts a body's changed parts into its shape and mass, keeping it in the world with its contacts and joints.
+  void ReshapeBody(BodyNative& native);
+  /// The shape a body's parts make: a single centred part itself, else a compound (or an empty shape).
+  btCollisionShape* ComposeShape(BodyNative& native);
+  /// Replays what was done to the body before it was built or rebuilt.
+  void ApplyPending(BodyNative& native);
+  /// The nearest body in the world on the collider's object or above it, found from the hierarchy.
+  RigidBody* FindHolder(const Collider& collider) const;
+  /// Drops the pairs Bullet cached for `object`, with their contacts, after its shape changed kind.
+  void CleanPairs(btCollisionObject& object);
+  /// Where a part sits in its body's space (the body's object's frame).
+  btTransform PartInBody(const SceneObject& bodyObject, const Collider& part) const;
+  btVector3 LocalInertia(const BodyNative& native, const btCollisionShape& shape) const;
+  void QueueCollider(ColliderNative& native);
+  void QueueBody(BodyNative& native);
+  /// Colliders at or below `object` look for their body again at the next sync (a body joined above them).
+  void UnsettleBelow(SceneObject& object);
   void ApplyBodySettings(BodyNative& native);
   void AddObject(btCollisionObject& object, int layer, bool isRigid);
   void RemoveObject(btCollisionObject& object, bool isRigid);
@@ -163,8 +231,14 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<BodyNative>> bodies;         // in joining order
   std::vector<std::unique_ptr<ColliderNative>> colliders;  // in joining order
-  bool structureDirty = false;
+  std::vector<ColliderNative*> pendingColliders;  // to settle or reshape at the next sync; kept for its capacity
+  std::vector<BodyNative*> pendingBodies;         // to build, rebuild or reshape at the next sync
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // still held by a body until the next sync
+  btNodeStack queryStack;  // overlap queries' broadphase walk, kept for its capacity
+  bool structureDirty = false;                    // something is pending: the next sync has work
+  int syncCount = 0;
   std::uint32_t nextSequence = 1;
+  std::uint32_t nextBodyOrder = 1;
   float fixedStep = 1.0f / 60.0f;
   double lastBulletStepSeconds = 0.0;
 

@@ -19,6 +19,17 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
+  if (native == nullptr) return;
+  if (!ValidShape(Shape())) {
+    Rejoin();  // refused with an error, as on joining
+    return;
+  }
+  // Edited in place at the next sync; a shape not made yet is made from the new values then.
+  if (native->shape) native->reshape = true;
+  world->Native().QueueCollider(*native);
+}
+
+void Collider::Rejoin() {
   if (world == nullptr) return;
   PhysicsWorld& current = *world;
   current.Native().RemoveCollider(*this);
@@ -28,7 +39,8 @@ void Collider::ShapeChanged() {
 void Collider::SetTrigger(bool value) {
   if (trigger == value) return;
   trigger = value;
-  ShapeChanged();
+  // A trigger has an object of its own and a solid part has none: it joins again as the other kind.
+  Rejoin();
 }
 
 void Collider::SetCenter(const glm::vec3& value) {
@@ -39,8 +51,10 @@ void Collider::SetCenter(const glm::vec3& value) {
 void Collider::SetMaterial(const PhysicsMaterial& value) { material = value; }
 
 RigidBody* Collider::AttachedBody() const {
-  if (world != nullptr) world->Native().Flush();  // a collider or body added since the last step is pending
-  return native != nullptr && native->body != nullptr ? native->body->body : nullptr;
+  if (native == nullptr) return nullptr;
+  // Its body changes only at a sync; until then the hierarchy says which it will be.
+  if (!native->settled) return world->Native().FindHolder(*this);
+  return native->body != nullptr ? native->body->body : nullptr;
 }
 
 }  // namespace tumble

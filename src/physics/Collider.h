@@ -25,8 +25,9 @@ struct ColliderShape {
 
 /// A collision shape on a scene object. It belongs to the nearest rigid body on its object or an ancestor
 /// (several colliders make one compound body); without one it is static. Its layer is its object's layer,
-/// read when it joins the world. A static collider stays where it was when it joined; one that must move
-/// needs a (kinematic) body. A shape of zero or invalid size is refused with an error.
+/// read when it joins the world (at the world's next sync after it is enabled). A static collider stays where
+/// it was when it joined or last changed size; one that must move needs a (kinematic) body. A shape of zero
+/// or invalid size is refused with an error.
 class Collider : public Component {
 public:
   ~Collider() override;
@@ -40,7 +41,8 @@ public:
   const PhysicsMaterial& Material() const { return material; }
   void SetMaterial(const PhysicsMaterial& value);
 
-  /// The body this collider is part of, or nullptr when static or not in the world.
+  /// The body this collider is part of, or nullptr when static or not in the world. Between a change and the
+  /// next sync, the body the hierarchy gives (the nearest one in the world on its object or above).
   RigidBody* AttachedBody() const;
   /// The shape as built, in local space before scaling.
   virtual ColliderShape Shape() const = 0;
@@ -50,11 +52,13 @@ public:
 protected:
   void OnEnable() override;
   void OnDisable() override;
-  /// Rebuilds the body or static object that holds this shape (after a size change).
+  /// After a size change: the shape is edited in place at the next sync, keeping its body in the world.
   void ShapeChanged();
 
 private:
   friend class PhysicsWorld;
+
+  void Rejoin();  // leaves the world and joins again (a new sequence), as on disable and enable
 
   bool trigger = false;
   glm::vec3 center{0.0f};

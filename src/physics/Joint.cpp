@@ -159,8 +159,6 @@ void Joint::SetBreakForce(float newtons) {
 }
 
 JointNative* Joint::Connected() const {
-  if (world == nullptr) return nullptr;
-  world->Native().Flush();
   return native != nullptr && native->constraint ? native : nullptr;
 }
 

@@ -17,7 +17,7 @@ struct JointNative;
 /// Ties the rigid body on its own object to a connected body, or to the world. The joint holds the two
 /// bodies as they are when its constraint is made: the connected side's anchor and frame are taken from the
 /// poses at that moment. The constraint is made lazily, once both bodies are in the world (at the next
-/// physics step or the next use of either body), and dropped when the joint or either body leaves; it is
+/// physics step or query), and dropped when the joint or either body leaves; it is
 /// made again, from the poses of that moment, when they are all back. A body keeps its joints through shape
 /// changes.
 class Joint : public Component {
@@ -55,7 +55,7 @@ protected:
   void Remake();
   /// Pushes the limits and motors onto the constraint, if it exists, and wakes the bodies.
   void SettingsChanged();
-  /// The joint in the world with its constraint made (pending changes flushed first), or nullptr.
+  /// The joint in the world with its constraint made, or nullptr (not made before the next sync).
   JointNative* Connected() const;
 
 private:

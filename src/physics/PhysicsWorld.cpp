@@ -61,8 +61,28 @@ glm::quat ObjectRotation(const SceneObject& object) {
   return object.Parent() == nullptr ? object.LocalRotation() : object.Rotation();
 }
 
-std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, const glm::vec3& scale) {
-  const ColliderShape shape = collider.Shape();
+/// Where a collider's own object sits for its scene object at `position`, `rotation`.
+btTransform ColliderPose(const Collider& collider, const glm::vec3& position, const glm::quat& rotation) {
+  return ToBullet(position + rotation * (collider.Center() * collider.Object().LossyScale()), rotation);
+}
+
+}  // namespace
+
+bool ValidShape(const ColliderShape& shape) {
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box:
+      return std::isfinite(shape.halfExtents.x) && std::isfinite(shape.halfExtents.y) &&
+             std::isfinite(shape.halfExtents.z) && shape.halfExtents.x > 0.0f && shape.halfExtents.y > 0.0f &&
+             shape.halfExtents.z > 0.0f;
+    case ColliderShape::Kind::Sphere:
+      return std::isfinite(shape.radius) && shape.radius > 0.0f;
+    case ColliderShape::Kind::Capsule:
+      return std::isfinite(shape.radius) && std::isfinite(shape.height) && shape.radius > 0.0f && shape.height > 0.0f;
+  }
+  return false;
+}
+
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const glm::vec3& scale) {
   const glm::vec3 s = glm::abs(scale);
   switch (shape.kind) {
     case ColliderShape::Kind::Box:
@@ -84,21 +104,45 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider, const glm
   return nullptr;
 }
 
-bool ValidShape(const ColliderShape& shape) {
-  switch (shape.kind) {
-    case ColliderShape::Kind::Box:
-      return std::isfinite(shape.halfExtents.x) && std::isfinite(shape.halfExtents.y) &&
-             std::isfinite(shape.halfExtents.z) && shape.halfExtents.x > 0.0f && shape.halfExtents.y > 0.0f &&
-             shape.halfExtents.z > 0.0f;
-    case ColliderShape::Kind::Sphere:
-      return std::isfinite(shape.radius) && shape.radius > 0.0f;
-    case ColliderShape::Kind::Capsule:
-      return std::isfinite(shape.radius) && std::isfinite(shape.height) && shape.radius > 0.0f && shape.height > 0.0f;
+bool ResizeShape(btCollisionShape& shape, const ColliderShape& wanted, const glm::vec3& scale) {
+  const glm::vec3 s = glm::abs(scale);
+  switch (wanted.kind) {
+    case ColliderShape::Kind::Box: {
+      if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+      auto& box = static_cast<btBoxShape&>(shape);
+      const btVector3 half = ToBullet(wanted.halfExtents * s);
+      const btScalar margin = CONVEX_DISTANCE_MARGIN;
+      box.btConvexInternalShape::setMargin(margin);
+      box.setImplicitShapeDimensions(half * box.getLocalScaling() - btVector3(margin, margin, margin));
+      box.setSafeMargin(half);
+      return true;
+    }
+    case ColliderShape::Kind::Sphere: {
+      if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+      static_cast<btSphereShape&>(shape).setUnscaledRadius(wanted.radius * std::max({s.x, s.y, s.z}));
+      return true;
+    }
+    case ColliderShape::Kind::Capsule: {
+      const int axis = std::clamp(wanted.axis, 0, 2);
+      const float radius = wanted.radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      const float cylinder = std::max(0.0f, wanted.height * s[axis] - 2.0f * radius);
+      if (cylinder <= 0.0f) {
+        if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+        static_cast<btSphereShape&>(shape).setUnscaledRadius(radius);
+        return true;
+      }
+      if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+      auto& capsule = static_cast<btCapsuleShape&>(shape);
+      if (capsule.getUpAxis() != axis) return false;
+      btVector3 dimensions(radius, radius, radius);
+      dimensions[axis] = 0.5f * cylinder;
+      capsule.setImplicitShapeDimensions(dimensions);
+      capsule.btConvexInternalShape::setMargin(radius);  // a capsule's margin is its radius
+      return true;
+    }
   }
   return false;
 }
-
-}  // namespace
 
 // PhysicsWorld --------------------------------------------------------------------------------------------
 
@@ -167,6 +211,8 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
   return (impl->layerMatrix[a] >> b & 1u) != 0;
 }
 
+int PhysicsWorld::SyncCount() const { return impl->syncCount; }
+
 int PhysicsWorld::BodyCount() const {
   int count = static_cast<int>(impl->bodies.size());
   for (const auto& collider : impl->colliders) count += collider->object != nullptr ? 1 : 0;
@@ -229,13 +275,51 @@ void PhysicsWorld::Impl::RemoveObject(btCollisionObject& object, bool isRigid) {
   }
 }
 
+void PhysicsWorld::Impl::QueueCollider(ColliderNative& native) {
+  if (!native.queued) {
+    native.queued = true;
+    pendingColliders.push_back(&native);
+  }
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::QueueBody(BodyNative& native) {
+  if (!native.queued) {
+    native.queued = true;
+    pendingBodies.push_back(&native);
+  }
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::UnsettleBelow(SceneObject& object) {
+  for (const auto& component : object.Components()) {
+    if (auto* collider = dynamic_cast<Collider*>(component.get()); collider != nullptr && collider->native != nullptr) {
+      collider->native->settled = false;
+      QueueCollider(*collider->native);
+    }
+  }
+  for (SceneObject* child : object.Children()) UnsettleBelow(*child);
+}
+
+RigidBody* PhysicsWorld::Impl::FindHolder(const Collider& collider) const {
+  RigidBody* holder = collider.Object().GetComponentInParent<RigidBody>();
+  while (holder != nullptr && holder->native == nullptr) {
+    SceneObject* above = holder->Object().Parent();
+    holder = above != nullptr ? above->GetComponentInParent<RigidBody>() : nullptr;
+  }
+  return holder;
+}
+
 void PhysicsWorld::Impl::AddBody(RigidBody& body) {
   auto native = std::make_unique<BodyNative>();
   native->body = &body;
+  native->order = nextBodyOrder++;
   body.native = native.get();
   body.world = &owner;
+  QueueBody(*native);
   bodies.push_back(std::move(native));
-  structureDirty = true;
+  // Colliders already in the world below it may be its parts now.
+  UnsettleBelow(body.Object());
 }
 
 void PhysicsWorld::Impl::RemoveBody(RigidBody& body) {
@@ -254,9 +338,14 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& body) {
       }
     }
   }
+  // Its colliders look for the next body up, or stand alone.
   for (auto& collider : colliders) {
-    if (collider->body == native) collider->body = nullptr;
+    if (collider->body != native) continue;
+    collider->body = nullptr;
+    collider->settled = false;
+    QueueCollider(*collider);
   }
+  if (native->queued) std::erase(pendingBodies, native);
   body.native = nullptr;
   body.world = nullptr;
   std::erase_if(bodies, [native](const std::unique_ptr<BodyNative>& b) { return b.get() == native; });
@@ -274,115 +363,188 @@ void PhysicsWorld::Impl::AddCollider(Collider& collider) {
   collider.native = native.get();
   collider.world = &owner;
   collider.sequence = nextSequence++;
+  QueueCollider(*native);
   colliders.push_back(std::move(native));
-  structureDirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& collider) {
   ColliderNative* native = collider.native;
   if (native == nullptr) return;
   if (native->object) RemoveObject(*native->object, false);
-  if (native->body != nullptr) native->body->shapeDirty = true;
+  if (native->body != nullptr) {
+    std::erase(native->body->parts, &collider);
+    native->body->shapeDirty = true;
+    QueueBody(*native->body);
+    // The body's Bullet shape still points at this one until the sync rebuilds it.
+    if (native->shape) retiredShapes.push_back(std::move(native->shape));
+  }
+  if (native->queued) std::erase(pendingColliders, native);
   collider.native = nullptr;
   collider.world = nullptr;
   std::erase_if(colliders, [native](const std::unique_ptr<ColliderNative>& c) { return c.get() == native; });
   structureDirty = true;
 }
 
-void PhysicsWorld::Impl::Flush() {
+void PhysicsWorld::Impl::Sync() {
   if (!structureDirty) return;
-  structureDirty = false;
-
-  // Which body each collider belongs to: the nearest enabled one up its hierarchy.
-  for (auto& body : bodies) {
-    body->parts.clear();
+  ++syncCount;
+  // Joining order, as if each change had been brought in on its own: Bullet's results depend on the order
+  // its objects were added in.
+  std::sort(pendingColliders.begin(), pendingColliders.end(),
+            [](const ColliderNative* a, const ColliderNative* b) { return a->collider->Sequence() < b->collider->Sequence(); });
+  for (ColliderNative* native : pendingColliders) {
+    native->queued = false;
+    if (!native->settled) Settle(*native);
+    if (native->reshape) Reshape(*native);
   }
-  for (auto& native : colliders) {
-    Collider& collider = *native->collider;
-    RigidBody* holder = collider.Object().GetComponentInParent<RigidBody>();
-    while (holder != nullptr && holder->native == nullptr) {
-      SceneObject* above = holder->Object().Parent();
-      holder = above != nullptr ? above->GetComponentInParent<RigidBody>() : nullptr;
+  pendingColliders.clear();
+  std::sort(pendingBodies.begin(), pendingBodies.end(),
+            [](const BodyNative* a, const BodyNative* b) { return a->order < b->order; });
+  for (BodyNative* native : pendingBodies) {
+    native->queued = false;
+    if (native->shapeDirty) {
+      RebuildBody(*native);
+    } else if (native->reshape) {
+      ReshapeBody(*native);
     }
-    BodyNative* body = holder != nullptr ? holder->native : nullptr;
-    if (body != native->body) {
-      if (native->body != nullptr) native->body->shapeDirty = true;
-      if (body != nullptr) body->shapeDirty = true;
-      native->body = body;
-    }
-    if (!native->shape) {
-      native->shape = BuildShape(collider, collider.Object().LossyScale());
-      native->shape->setUserPointer(&collider);
-    }
-    const bool ownObject = body == nullptr || collider.IsTrigger();
-    if (ownObject && !native->object) {
-      native->object = std::make_unique<btCollisionObject>();
-      native->object->setCollisionShape(native->shape.get());
-      native->object->setUserIndex(static_cast<int>(NativeKind::Collider));
-      native->object->setUserPointer(native.get());
-      int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-      if (collider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-      // Triggers and colliders under bodies move with them, so the broadphase must not take them as static.
-      flags |= body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-      native->object->setCollisionFlags(flags);
-      // A static collider never wakes, so bodies asleep on it keep their contact without being collided again.
-      native->object->setActivationState(body != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-      const SceneObject& object = collider.Object();
-      native->pushedPosition = object.Position();
-      native->pushedRotation = object.Rotation();
-      native->object->setWorldTransform(ToBullet(native->pushedPosition + native->pushedRotation * (collider.Center() * object.LossyScale()),
-                                                 native->pushedRotation));
-      AddObject(*native->object, object.Layer(), false);
-    } else if (!ownObject && native->object) {
-      RemoveObject(*native->object, false);
-      native->object.reset();
-    }
-    if (body != nullptr && !collider.IsTrigger()) body->parts.push_back(&collider);
   }
-  for (auto& body : bodies) {
-    if (body->shapeDirty) RebuildBody(*body);
-  }
+  pendingBodies.clear();
+  retiredShapes.clear();
   ConnectJoints();
+  structureDirty = false;  // last: settling colliders queues their bodies
+}
+
+void PhysicsWorld::Impl::Settle(ColliderNative& native) {
+  Collider& collider = *native.collider;
+  native.settled = true;
+  // Which body it belongs to: the nearest one in the world up its hierarchy.
+  RigidBody* holder = FindHolder(collider);
+  BodyNative* body = holder != nullptr ? holder->native : nullptr;
+  if (body != native.body) {
+    if (native.body != nullptr) {
+      std::erase(native.body->parts, &collider);
+      native.body->shapeDirty = true;
+      QueueBody(*native.body);
+    }
+    if (body != nullptr) {
+      if (!collider.IsTrigger()) {
+        // Compound children in joining order.
+        const auto at = std::upper_bound(body->parts.begin(), body->parts.end(), collider.Sequence(),
+                                         [](std::uint32_t s, const Collider* part) { return s < part->Sequence(); });
+        body->parts.insert(at, &collider);
+      }
+      body->shapeDirty = true;
+      QueueBody(*body);
+    }
+    native.body = body;
+  }
+  if (!native.shape) {
+    native.shape = BuildShape(collider.Shape(), collider.Object().LossyScale());
+    native.shape->setUserPointer(&collider);
+    native.reshape = false;  // made from the current size
+  }
+  const bool ownObject = body == nullptr || collider.IsTrigger();
+  if (ownObject && !native.object) {
+    native.object = std::make_unique<btCollisionObject>();
+    native.object->setCollisionShape(native.shape.get());
+    native.object->setUserIndex(static_cast<int>(NativeKind::Collider));
+    native.object->setUserPointer(&native);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (collider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    // Triggers and colliders under bodies move with them, so the broadphase must not take them as static.
+    flags |= body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    native.object->setCollisionFlags(flags);
+    // A static collider never wakes, so bodies asleep on it keep their contact without being collided again.
+    native.object->setActivationState(body != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    const SceneObject& object = collider.Object();
+    native.pushedPosition = object.Position();
+    native.pushedRotation = object.Rotation();
+    native.object->setWorldTransform(ColliderPose(collider, native.pushedPosition, native.pushedRotation));
+    AddObject(*native.object, object.Layer(), false);
+  } else if (!ownObject && native.object) {
+    RemoveObject(*native.object, false);
+    native.object.reset();
+  }
+}
+
+void PhysicsWorld::Impl::Reshape(ColliderNative& native) {
+  native.reshape = false;
+  const Collider& collider = *native.collider;
+  const SceneObject& object = collider.Object();
+  std::unique_ptr<btCollisionShape> replaced;
+  if (!ResizeShape(*native.shape, collider.Shape(), object.LossyScale())) {
+    // Another kind of Bullet shape (a capsule shorter than its width is a sphere): swapped on the same objects.
+    replaced = std::move(native.shape);
+    native.shape = BuildShape(collider.Shape(), object.LossyScale());
+    native.shape->setUserPointer(native.collider);
+  }
+  if (native.object) {
+    // Cached pair algorithms are made for the shape types they met.
+    if (replaced) CleanPairs(*native.object);
+    native.object->setCollisionShape(native.shape.get());
+    // Placed again from its object, as when it joined.
+    native.pushedPosition = object.Position();
+    native.pushedRotation = object.Rotation();
+    native.object->setWorldTransform(ColliderPose(collider, native.pushedPosition, native.pushedRotation));
+    world.updateSingleAabb(native.object.get());
+  }
+  if (native.body != nullptr && !collider.IsTrigger()) {
+    native.body->reshape = true;
+    QueueBody(*native.body);
+  }
+  // The body's shape may still hold the old one until its own turn in this sync.
+  if (replaced) retiredShapes.push_back(std::move(replaced));
+}
+
+void PhysicsWorld::Impl::CleanPairs(btCollisionObject& object) {
+  if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+    world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+  }
+}
+
+btTransform PhysicsWorld::Impl::PartInBody(const SceneObject& bodyObject, const Collider& part) const {
+  const glm::vec3 position = bodyObject.Position();
+  const glm::quat inverse = glm::inverse(bodyObject.Rotation());
+  const SceneObject& partObject = part.Object();
+  const glm::quat partRotation = partObject.Rotation();
+  const glm::vec3 centre = partObject.Position() + partRotation * (part.Center() * partObject.LossyScale());
+  return ToBullet(inverse * (centre - position), inverse * partRotation);
+}
+
+btCollisionShape* PhysicsWorld::Impl::ComposeShape(BodyNative& native) {
+  const SceneObject& object = native.body->Object();
+  native.compound.reset();
+  native.empty.reset();
+  if (native.parts.size() == 1 && &native.parts[0]->Object() == &object && native.parts[0]->Center() == glm::vec3(0.0f)) {
+    return native.parts[0]->native->shape.get();
+  }
+  if (native.parts.empty()) {
+    native.empty = std::make_unique<btEmptyShape>();
+    return native.empty.get();
+  }
+  native.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(native.parts.size()));
+  for (Collider* part : native.parts) native.compound->addChildShape(PartInBody(object, *part), part->native->shape.get());
+  return native.compound.get();
+}
+
+btVector3 PhysicsWorld::Impl::LocalInertia(const BodyNative& native, const btCollisionShape& shape) const {
+  const RigidBody& body = *native.body;
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  if (body.IsKinematic()) return inertia;
+  if (native.parts.empty()) return btVector3(1.0f, 1.0f, 1.0f) * body.Mass() * 0.1f;
+  shape.calculateLocalInertia(body.Mass(), inertia);
+  return inertia;
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
   native.shapeDirty = false;
+  native.reshape = false;
   RigidBody& body = *native.body;
   const SceneObject& object = body.Object();
-  const glm::vec3 position = object.Position();
-  const glm::quat rotation = object.Rotation();
-
-  btCollisionShape* shape = nullptr;
-  native.compound.reset();
-  native.empty.reset();
-  if (native.parts.size() == 1 && &native.parts[0]->Object() == &object && native.parts[0]->Center() == glm::vec3(0.0f)) {
-    shape = native.parts[0]->native->shape.get();
-  } else if (!native.parts.empty()) {
-    native.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(native.parts.size()));
-    const glm::quat inverse = glm::inverse(rotation);
-    for (Collider* part : native.parts) {
-      const SceneObject& partObject = part->Object();
-      const glm::quat partRotation = partObject.Rotation();
-      const glm::vec3 centre = partObject.Position() + partRotation * (part->Center() * partObject.LossyScale());
-      native.compound->addChildShape(ToBullet(inverse * (centre - position), inverse * partRotation),
-                                     part->native->shape.get());
-    }
-    shape = native.compound.get();
-  } else {
-    native.empty = std::make_unique<btEmptyShape>();
-    shape = native.empty.get();
-  }
-
+  btCollisionShape* shape = ComposeShape(native);
   const bool dynamic = !body.IsKinematic();
-  btVector3 inertia(0.0f, 0.0f, 0.0f);
-  if (dynamic) {
-    if (native.parts.empty()) {
-      inertia = btVector3(1.0f, 1.0f, 1.0f) * body.Mass() * 0.1f;
-    } else {
-      shape->calculateLocalInertia(body.Mass(), inertia);
-    }
-  }
-  btVector3 velocity(0.0f, 0.0f, 0.0f), spin(0.0f, 0.0f, 0.0f);
+  const btVector3 inertia = LocalInertia(native, *shape);
+  btVector3 velocity = ToBullet(native.pending.velocity), spin = ToBullet(native.pending.spin);
   if (native.rigid) {
     velocity = native.rigid->getLinearVelocity();
     spin = native.rigid->getAngularVelocity();
@@ -394,7 +556,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
     native.rigid = std::make_unique<btRigidBody>(info);
     native.rigid->setUserIndex(static_cast<int>(NativeKind::Body));
     native.rigid->setUserPointer(&native);
-    native.rigid->setWorldTransform(ToBullet(position, rotation));
+    native.rigid->setWorldTransform(ToBullet(object.Position(), object.Rotation()));
     native.rigid->setInterpolationWorldTransform(native.rigid->getWorldTransform());
   }
   native.rigid->updateInertiaTensor();
@@ -411,6 +573,62 @@ void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
       ignored->native->rigid->setIgnoreCollisionCheck(native.rigid.get(), true);
     }
   }
+  ApplyPending(native);
+}
+
+void PhysicsWorld::Impl::ReshapeBody(BodyNative& native) {
+  native.reshape = false;
+  RigidBody& body = *native.body;
+  btRigidBody& rigid = *native.rigid;
+  const SceneObject& object = body.Object();
+  btCollisionShape* current = rigid.getCollisionShape();
+  const bool single =
+      native.parts.size() == 1 && &native.parts[0]->Object() == &object && native.parts[0]->Center() == glm::vec3(0.0f);
+  bool inPlace = false;
+  if (single) {
+    inPlace = current == native.parts[0]->native->shape.get();
+  } else if (native.compound && current == native.compound.get() &&
+             native.compound->getNumChildShapes() == static_cast<int>(native.parts.size())) {
+    inPlace = true;
+    for (int i = 0; i < native.compound->getNumChildShapes(); ++i) {
+      inPlace = inPlace && native.compound->getChildShape(i) == native.parts[static_cast<std::size_t>(i)]->native->shape.get();
+    }
+    if (inPlace) {
+      for (int i = 0; i < native.compound->getNumChildShapes(); ++i) {
+        native.compound->updateChildTransform(i, PartInBody(object, *native.parts[static_cast<std::size_t>(i)]), false);
+      }
+      native.compound->recalculateLocalAabb();
+    }
+  }
+  if (!inPlace) {
+    CleanPairs(rigid);
+    rigid.setCollisionShape(ComposeShape(native));
+  }
+  rigid.setMassProps(body.IsKinematic() ? 0.0f : body.Mass(), LocalInertia(native, *rigid.getCollisionShape()));
+  rigid.updateInertiaTensor();
+  ApplyBodySettings(native);  // the sweep radius follows the shape
+  world.updateSingleAabb(&rigid);
+}
+
+void PhysicsWorld::Impl::ApplyPending(BodyNative& native) {
+  PendingMotion& pending = native.pending;
+  btRigidBody& rigid = *native.rigid;
+  if (pending.pushed) {
+    rigid.applyCentralForce(pending.force);
+    rigid.applyTorque(pending.torque);
+    if (!pending.angularAcceleration.isZero()) {
+      rigid.applyTorque(rigid.getInvInertiaTensorWorld().inverse() * pending.angularAcceleration);
+    }
+    rigid.applyCentralImpulse(pending.impulse);
+    rigid.applyTorqueImpulse(pending.torqueImpulse);
+    rigid.activate(true);
+  }
+  if (pending.sleep) {
+    rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    rigid.setActivationState(ISLAND_SLEEPING);
+  }
+  pending = PendingMotion{};
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(BodyNative& native) {
@@ -428,10 +646,8 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyNative& native) {
   rigid.setGravity(body.UseGravity() ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
   rigid.setDamping(LinearDamping(body.Drag()), LinearDamping(body.AngularDrag()));
   const Freeze freeze = body.Constraints();
-  rigid.setLinearFactor(btVector3(Has(freeze, Freeze::PositionX) ? 0.0f : 1.0f, Has(freeze, Freeze::PositionY) ? 0.0f : 1.0f,
-                                  Has(freeze, Freeze::PositionZ) ? 0.0f : 1.0f));
-  rigid.setAngularFactor(btVector3(Has(freeze, Freeze::RotationX) ? 0.0f : 1.0f, Has(freeze, Freeze::RotationY) ? 0.0f : 1.0f,
-                                   Has(freeze, Freeze::RotationZ) ? 0.0f : 1.0f));
+  rigid.setLinearFactor(ToBullet(LinearFactor(freeze)));
+  rigid.setAngularFactor(ToBullet(AngularFactor(freeze)));
   if (body.Detection() == CollisionDetection::Continuous) {
     btVector3 centre;
     btScalar radius = 0.0f;
@@ -450,7 +666,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyNative& native) {
 
 void PhysicsWorld::Impl::Step(float step) {
   fixedStep = step;
-  Flush();
+  Sync();
   SyncBeforeStep();
   const auto started = std::chrono::steady_clock::now();
   world.stepSimulation(step, 0, step);
@@ -496,8 +712,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
     if (position == native->pushedPosition && rotation == native->pushedRotation) continue;
     native->pushedPosition = position;
     native->pushedRotation = rotation;
-    native->object->setWorldTransform(
-        ToBullet(position + rotation * (native->collider->Center() * object.LossyScale()), rotation));
+    native->object->setWorldTransform(ColliderPose(*native->collider, position, rotation));
     world.updateSingleAabb(native->object.get());
   }
 }

@@ -35,7 +35,12 @@ inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 /// The rigid-body world of the engine's scene, on Bullet. It steps once per engine physics step, after the
 /// components' physics ticks: kinematic bodies and moved objects are pushed in, the world steps, dynamic
 /// bodies' poses are written back to their objects, then contact and trigger callbacks are delivered.
-/// Gravity is −9.81 m/s² on y. Queries never allocate and see the world as of the last change.
+/// Gravity is −9.81 m/s² on y. Queries see the world as of the last change and never allocate (the first
+/// one after a change first brings the change in: that sync is the change's cost, not the query's).
+///
+/// Components joining, leaving or changing shape are brought into Bullet at known points only: before each
+/// step, and by the first query after a change. Getters never do that work: a body not yet in Bullet answers
+/// from what was set on it, a collider's body is found from the hierarchy.
 class PhysicsWorld : public EngineSystem {
 public:
   /// Adds itself to `engine`'s systems; remove it (or destroy it) before the engine goes.
@@ -73,6 +78,9 @@ public:
 
   /// Bodies and static colliders in the world.
   int BodyCount() const;
+  /// How many times pending changes were brought into Bullet (for tests and benchmarks: building a whole
+  /// character should take one).
+  int SyncCount() const;
   /// Wall-clock seconds Bullet's own step took in the last physics step (for benchmarks: the rest of the
   /// frame is the cost of the layers above it).
   double LastBulletStepSeconds() const;
@@ -80,12 +88,14 @@ public:
   void PhysicsStep(float step) override;
   void SceneUnloading() override;
 
-  struct Impl;  // Bullet's objects; see BulletWorld.h inside this layer
-  Impl& Native() { return *impl; }
+  struct Impl;  // Bullet's objects, defined in BulletWorld.h inside this layer only
 
 private:
   friend class Collider;
+  friend class Joint;
   friend class RigidBody;
+
+  Impl& Native() { return *impl; }
 
   Engine& engine;
   std::unique_ptr<Impl> impl;

@@ -1,5 +1,5 @@
 // The world's queries: rays, sphere sweeps and overlaps. None allocates: Bullet's callbacks live on the
-// stack and results go straight into the caller's buffers.
+// stack, traversal stacks are the world's (grown once), and results go straight into the caller's buffers.
 
 #include "physics/BulletWorld.h"
 
@@ -36,7 +36,7 @@ int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info != nu
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            std::uint32_t layerMask, QueryTriggers triggers) {
   if (!UsableRay(direction, maxDistance)) return false;
-  impl->Flush();
+  impl->Sync();
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + glm::normalize(direction) * maxDistance);
 
@@ -65,7 +65,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                              std::span<RaycastHit> hits, std::uint32_t layerMask, QueryTriggers triggers) {
   if (hits.empty() || !UsableRay(direction, maxDistance)) return 0;
-  impl->Flush();
+  impl->Sync();
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + glm::normalize(direction) * maxDistance);
 
@@ -111,7 +111,7 @@ int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                               RaycastHit& hit, std::uint32_t layerMask, QueryTriggers triggers) {
   if (!UsableRay(direction, maxDistance) || !std::isfinite(radius) || radius <= 0.0f) return false;
-  impl->Flush();
+  impl->Sync();
   const btSphereShape sphere(radius);
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + glm::normalize(direction) * maxDistance);
@@ -141,29 +141,64 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
 
 namespace {
 
-/// Gathers each touching collider once into the caller's buffer.
-struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-  OverlapCollector(const PhysicsWorld::Impl& world, const btCollisionObject& probe, std::uint32_t mask,
-                   QueryTriggers t, std::span<Collider*> out)
-      : impl(world), query(probe), layers(mask), triggers(t), buffer(out) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
+/// Whether a narrowphase test found the probe touching or inside: only the sign of the first point matters.
+struct Touch : btManifoldResult {
+  Touch(const btCollisionObjectWrapper* probe, const btCollisionObjectWrapper* other) : btManifoldResult(probe, other) {}
+  void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override { touching = touching || depth <= 0.0f; }
+  bool touching = false;
+};
+
+/// Gathers each touching collider once into the caller's buffer. Bullet's own contactTest would do the same
+/// walk but allocates a traversal stack on every call and child arrays for every compound it meets; here the
+/// broadphase is walked with the world's stack and a compound's parts are tested one by one.
+struct OverlapWalk : btDbvt::ICollide {
+  OverlapWalk(PhysicsWorld::Impl& world, const btCollisionObject& probe, const btDbvtVolume& volume, std::uint32_t mask,
+              QueryTriggers t, std::span<Collider*> out)
+      : impl(world), query(probe), bounds(volume), layers(mask), triggers(t), buffer(out) {}
+
+  void Process(const btDbvtNode* leaf) override {
     // A full buffer ends the exact tests: the broadphase walk left over is cheap, the narrowphase is not.
-    if (count == static_cast<int>(buffer.size())) return false;
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object != &query && impl.PassesFilter(object, layers, triggers);
+    if (count == static_cast<int>(buffer.size())) return;
+    const auto* object = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+    if (!impl.PassesFilter(object, layers, triggers)) return;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!shape->isCompound()) {
+      if (Touches(*object, *shape, object->getWorldTransform(), -1)) Add(object, -1);
+      return;
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    for (int i = 0; i < compound.getNumChildShapes() && count < static_cast<int>(buffer.size()); ++i) {
+      const btTransform pose = object->getWorldTransform() * compound.getChildTransform(i);
+      const btCollisionShape& child = *compound.getChildShape(i);
+      btVector3 low, high;
+      child.getAabb(pose, low, high);
+      if (!Intersect(btDbvtVolume::FromMM(low, high), bounds)) continue;
+      if (Touches(*object, child, pose, i)) Add(object, i);
+    }
   }
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
-                           const btCollisionObjectWrapper* b, int, int indexB) override {
-    if (point.getDistance() > 0.0f) return 0.0f;
-    const bool queryIsA = a->getCollisionObject() == &query;
-    const btCollisionObject* object = queryIsA ? b->getCollisionObject() : a->getCollisionObject();
-    Collider* collider = impl.ColliderOf(object, queryIsA ? indexB : indexA);
-    if (collider == nullptr || count == static_cast<int>(buffer.size())) return 0.0f;
+
+  /// The probe against one convex shape of `object` at `pose`, as Bullet's closest-points test.
+  bool Touches(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose, int childIndex) {
+    const btCollisionObjectWrapper probe(nullptr, query.getCollisionShape(), &query, query.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper other(nullptr, &shape, &object, pose, -1, childIndex);
+    btCollisionAlgorithm* algorithm = impl.dispatcher.findAlgorithm(&probe, &other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (algorithm == nullptr) return false;
+    Touch touch(&probe, &other);
+    algorithm->processCollision(&probe, &other, impl.world.getDispatchInfo(), &touch);
+    algorithm->~btCollisionAlgorithm();
+    impl.dispatcher.freeCollisionAlgorithm(algorithm);
+    return touch.touching;
+  }
+
+  void Add(const btCollisionObject* object, int childIndex) {
+    Collider* collider = impl.ColliderOf(object, childIndex);
+    if (collider == nullptr) return;
     if (std::find(buffer.begin(), buffer.begin() + count, collider) == buffer.begin() + count) buffer[count++] = collider;
-    return 0.0f;
   }
-  const PhysicsWorld::Impl& impl;
+
+  PhysicsWorld::Impl& impl;
   const btCollisionObject& query;
+  btDbvtVolume bounds;
   std::uint32_t layers;
   QueryTriggers triggers;
   std::span<Collider*> buffer;
@@ -173,13 +208,17 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 int Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose, std::span<Collider*> results,
             std::uint32_t layerMask, QueryTriggers triggers) {
   if (results.empty()) return 0;
-  impl.Flush();
+  impl.Sync();
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(pose);
-  OverlapCollector collector(impl, probe, layerMask, triggers, results);
-  impl.world.contactTest(&probe, collector);
-  return collector.count;
+  btVector3 low, high;
+  shape.getAabb(pose, low, high);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+  OverlapWalk walk(impl, probe, bounds, layerMask, triggers, results);
+  // Both of the broadphase's trees, moving objects first, as Bullet's own test walks them.
+  for (btDbvt& tree : impl.broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl.queryStack, walk);
+  return walk.count;
 }
 
 }  // namespace

@@ -29,20 +29,22 @@ void RigidBody::OnDisable() {
   if (world != nullptr) world->Native().RemoveBody(*this);
 }
 
-BodyNative* RigidBody::Native() const {
-  if (world == nullptr) return nullptr;
-  world->Native().Flush();
-  return native;
+BodyNative* RigidBody::Built() const { return native != nullptr && native->rigid ? native : nullptr; }
+
+BodyNative* RigidBody::Settled() const {
+  BodyNative* body = Built();
+  return body != nullptr && !body->shapeDirty ? body : nullptr;
 }
 
 void RigidBody::Reapply() {
-  if (BodyNative* body = Native()) world->Native().ApplyBodySettings(*body);
+  // A body built or rebuilt at the next sync takes every setting then.
+  if (BodyNative* body = Settled()) world->Native().ApplyBodySettings(*body);
 }
 
 void RigidBody::Rebuild() {
   if (native == nullptr) return;
   native->shapeDirty = true;
-  world->Native().structureDirty = true;
+  world->Native().QueueBody(*native);
 }
 
 bool RigidBody::Finite(const glm::vec3& value, const char* what) const {
@@ -100,82 +102,141 @@ void RigidBody::SetDetection(CollisionDetection value) {
 }
 
 glm::vec3 RigidBody::Velocity() const {
-  const BodyNative* body = Native();
-  return body != nullptr ? FromBullet(body->rigid->getLinearVelocity()) : glm::vec3(0.0f);
+  if (const BodyNative* body = Built()) return FromBullet(body->rigid->getLinearVelocity());
+  return native != nullptr ? native->pending.velocity : glm::vec3(0.0f);
 }
 
 void RigidBody::SetVelocity(const glm::vec3& value) {
   if (!Finite(value, "velocity")) return;
-  if (BodyNative* body = Native()) {
+  if (BodyNative* body = Built()) {
     body->rigid->setLinearVelocity(ToBullet(value));
     if (value != glm::vec3(0.0f)) body->rigid->activate(true);
+  } else if (native != nullptr) {
+    native->pending.velocity = value;
   }
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {
-  const BodyNative* body = Native();
-  return body != nullptr ? FromBullet(body->rigid->getAngularVelocity()) : glm::vec3(0.0f);
+  if (const BodyNative* body = Built()) return FromBullet(body->rigid->getAngularVelocity());
+  return native != nullptr ? native->pending.spin : glm::vec3(0.0f);
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& value) {
   if (!Finite(value, "angular velocity")) return;
-  if (BodyNative* body = Native()) {
+  if (BodyNative* body = Built()) {
     body->rigid->setAngularVelocity(ToBullet(value));
     if (value != glm::vec3(0.0f)) body->rigid->activate(true);
+  } else if (native != nullptr) {
+    native->pending.spin = value;
   }
 }
 
 glm::vec3 RigidBody::PointVelocity(const glm::vec3& worldPoint) const {
-  const BodyNative* body = Native();
-  if (body == nullptr) return glm::vec3(0.0f);
-  const btVector3 relative = ToBullet(worldPoint) - body->rigid->getCenterOfMassPosition();
-  return FromBullet(body->rigid->getVelocityInLocalPoint(relative));
+  if (const BodyNative* body = Built()) {
+    const btVector3 relative = ToBullet(worldPoint) - body->rigid->getCenterOfMassPosition();
+    return FromBullet(body->rigid->getVelocityInLocalPoint(relative));
+  }
+  if (native == nullptr) return glm::vec3(0.0f);
+  return native->pending.velocity + glm::cross(native->pending.spin, worldPoint - Object().Position());
+}
+
+glm::vec3 RigidBody::CentreOfMass() const {
+  const BodyNative* body = Built();
+  return body != nullptr ? FromBullet(body->rigid->getCenterOfMassPosition()) : Object().Position();
 }
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
   if (!Finite(force, "force")) return;
-  BodyNative* body = Native();
-  if (body == nullptr || kinematic || force == glm::vec3(0.0f)) return;
-  btRigidBody& rigid = *body->rigid;
+  if (native == nullptr || kinematic || force == glm::vec3(0.0f)) return;
   const btVector3 f = ToBullet(force);
-  switch (mode) {
-    case ForceMode::Force: rigid.applyCentralForce(f); break;
-    case ForceMode::Acceleration: rigid.applyCentralForce(f * mass); break;
-    case ForceMode::Impulse: rigid.applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: rigid.setLinearVelocity(rigid.getLinearVelocity() + f * rigid.getLinearFactor()); break;
+  if (BodyNative* body = Settled()) {
+    btRigidBody& rigid = *body->rigid;
+    switch (mode) {
+      case ForceMode::Force: rigid.applyCentralForce(f); break;
+      case ForceMode::Acceleration: rigid.applyCentralForce(f * mass); break;
+      case ForceMode::Impulse: rigid.applyCentralImpulse(f); break;
+      case ForceMode::VelocityChange: rigid.setLinearVelocity(rigid.getLinearVelocity() + f * rigid.getLinearFactor()); break;
+    }
+    rigid.activate(true);
+    return;
   }
-  rigid.activate(true);
+  // The mass Bullet would use changes at the sync: kept for it.
+  PendingMotion& pending = native->pending;
+  switch (mode) {
+    case ForceMode::Force: pending.force += f; break;
+    case ForceMode::Acceleration: pending.force += f * mass; break;
+    case ForceMode::Impulse: pending.impulse += f; break;
+    case ForceMode::VelocityChange:
+      if (BodyNative* body = Built()) {
+        body->rigid->setLinearVelocity(body->rigid->getLinearVelocity() + f * body->rigid->getLinearFactor());
+        body->rigid->activate(true);
+      } else {
+        pending.velocity += force * LinearFactor(constraints);
+      }
+      return;
+  }
+  pending.pushed = true;
 }
 
 void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode) {
   if (!Finite(force, "force") || !Finite(worldPoint, "force position")) return;
-  BodyNative* body = Native();
-  if (body == nullptr || kinematic || force == glm::vec3(0.0f)) return;
-  btRigidBody& rigid = *body->rigid;
-  const btVector3 relative = ToBullet(worldPoint) - rigid.getCenterOfMassPosition();
+  if (native == nullptr || kinematic || force == glm::vec3(0.0f)) return;
+  const btVector3 relative = ToBullet(worldPoint - CentreOfMass());
   const btVector3 f = ToBullet(force);
-  switch (mode) {
-    case ForceMode::Force: rigid.applyForce(f, relative); break;
-    case ForceMode::Acceleration: rigid.applyForce(f * mass, relative); break;
-    case ForceMode::Impulse: rigid.applyImpulse(f, relative); break;
-    case ForceMode::VelocityChange: rigid.applyImpulse(f * mass, relative); break;
+  if (BodyNative* body = Settled()) {
+    btRigidBody& rigid = *body->rigid;
+    switch (mode) {
+      case ForceMode::Force: rigid.applyForce(f, relative); break;
+      case ForceMode::Acceleration: rigid.applyForce(f * mass, relative); break;
+      case ForceMode::Impulse: rigid.applyImpulse(f, relative); break;
+      case ForceMode::VelocityChange: rigid.applyImpulse(f * mass, relative); break;
+    }
+    rigid.activate(true);
+    return;
   }
-  rigid.activate(true);
+  PendingMotion& pending = native->pending;
+  const btVector3 pushed = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange ? f * mass : f;
+  const btVector3 turn = relative.cross(pushed * ToBullet(LinearFactor(constraints)));
+  if (mode == ForceMode::Force || mode == ForceMode::Acceleration) {
+    pending.force += pushed;
+    pending.torque += turn;
+  } else {
+    pending.impulse += pushed;
+    pending.torqueImpulse += turn;
+  }
+  pending.pushed = true;
 }
 
 void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   if (!Finite(torque, "torque")) return;
-  BodyNative* body = Native();
-  if (body == nullptr || kinematic || torque == glm::vec3(0.0f)) return;
-  btRigidBody& rigid = *body->rigid;
+  if (native == nullptr || kinematic || torque == glm::vec3(0.0f)) return;
   const btVector3 t = ToBullet(torque);
-  switch (mode) {
-    case ForceMode::Force: rigid.applyTorque(t); break;
-    case ForceMode::Acceleration: rigid.applyTorque(rigid.getInvInertiaTensorWorld().inverse() * t); break;
-    case ForceMode::Impulse: rigid.applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: rigid.setAngularVelocity(rigid.getAngularVelocity() + t * rigid.getAngularFactor()); break;
+  if (BodyNative* body = Settled()) {
+    btRigidBody& rigid = *body->rigid;
+    switch (mode) {
+      case ForceMode::Force: rigid.applyTorque(t); break;
+      case ForceMode::Acceleration: rigid.applyTorque(rigid.getInvInertiaTensorWorld().inverse() * t); break;
+      case ForceMode::Impulse: rigid.applyTorqueImpulse(t); break;
+      case ForceMode::VelocityChange: rigid.setAngularVelocity(rigid.getAngularVelocity() + t * rigid.getAngularFactor()); break;
+    }
+    rigid.activate(true);
+    return;
   }
-  rigid.activate(true);
+  PendingMotion& pending = native->pending;
+  switch (mode) {
+    case ForceMode::Force: pending.torque += t; break;
+    case ForceMode::Acceleration: pending.angularAcceleration += t; break;
+    case ForceMode::Impulse: pending.torqueImpulse += t; break;
+    case ForceMode::VelocityChange:
+      if (BodyNative* body = Built()) {
+        body->rigid->setAngularVelocity(body->rigid->getAngularVelocity() + t * body->rigid->getAngularFactor());
+        body->rigid->activate(true);
+      } else {
+        native->pending.spin += torque * AngularFactor(constraints);
+      }
+      return;
+  }
+  pending.pushed = true;
 }
 
 void RigidBody::AddExplosionForce(float force, const glm::vec3& origin, float radius, float upwardsModifier,
@@ -196,44 +257,51 @@ void RigidBody::AddExplosionForce(float force, const glm::vec3& origin, float ra
 
 void RigidBody::MovePosition(const glm::vec3& position) {
   if (!Finite(position, "position")) return;
-  BodyNative* body = Native();
-  if (body == nullptr) return;
+  if (native == nullptr) return;
   if (!kinematic) {
     Object().SetPosition(position);
     return;
   }
-  const glm::quat rotation = body->hasKinematicTarget ? FromBullet(body->kinematicTarget.getRotation()) : Object().Rotation();
-  body->kinematicTarget = ToBullet(position, rotation);
-  body->hasKinematicTarget = true;
+  const glm::quat rotation = native->hasKinematicTarget ? FromBullet(native->kinematicTarget.getRotation()) : Object().Rotation();
+  native->kinematicTarget = ToBullet(position, rotation);
+  native->hasKinematicTarget = true;
 }
 
 void RigidBody::MoveRotation(const glm::quat& rotation) {
-  BodyNative* body = Native();
-  if (body == nullptr) return;
+  if (native == nullptr) return;
   if (!kinematic) {
     Object().SetRotation(rotation);
     return;
   }
-  const glm::vec3 position = body->hasKinematicTarget ? FromBullet(body->kinematicTarget.getOrigin()) : Object().Position();
-  body->kinematicTarget = ToBullet(position, glm::normalize(rotation));
-  body->hasKinematicTarget = true;
+  const glm::vec3 position = native->hasKinematicTarget ? FromBullet(native->kinematicTarget.getOrigin()) : Object().Position();
+  native->kinematicTarget = ToBullet(position, glm::normalize(rotation));
+  native->hasKinematicTarget = true;
 }
 
 bool RigidBody::IsSleeping() const {
-  const BodyNative* body = Native();
-  return body != nullptr && !body->rigid->isActive();
+  if (const BodyNative* body = Built()) return !body->rigid->isActive();
+  return native != nullptr && native->pending.sleep;
 }
 
 void RigidBody::Sleep() {
-  if (BodyNative* body = Native(); body != nullptr && !kinematic) {
+  if (native == nullptr || kinematic) return;
+  if (BodyNative* body = Built()) {
     body->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
     body->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     body->rigid->setActivationState(ISLAND_SLEEPING);
+  } else {
+    native->pending.velocity = glm::vec3(0.0f);
+    native->pending.spin = glm::vec3(0.0f);
+    native->pending.sleep = true;
   }
 }
 
 void RigidBody::WakeUp() {
-  if (BodyNative* body = Native()) body->rigid->activate(true);
+  if (BodyNative* body = Built()) {
+    body->rigid->activate(true);
+  } else if (native != nullptr) {
+    native->pending.sleep = false;
+  }
 }
 
 void RigidBody::IgnoreCollisionWith(RigidBody& other, bool ignore) {
@@ -244,8 +312,9 @@ void RigidBody::IgnoreCollisionWith(RigidBody& other, bool ignore) {
   };
   remember(*this, other);
   remember(other, *this);
-  BodyNative* mine = Native();
-  BodyNative* theirs = other.Native();
+  // A body not built yet takes the list when it is.
+  BodyNative* mine = Built();
+  BodyNative* theirs = other.Built();
   if (mine == nullptr || theirs == nullptr || mine == theirs) return;
   mine->rigid->setIgnoreCollisionCheck(theirs->rigid.get(), ignore);
   theirs->rigid->setIgnoreCollisionCheck(mine->rigid.get(), ignore);

@@ -48,6 +48,9 @@ enum class CollisionDetection {
 /// own make its shape; its centre of mass is its object's origin. The world writes the body's pose to its
 /// object after every step; moving the object yourself teleports the body (keeping its velocity).
 ///
+/// A body that joined (or changed mass or kind) since the last sync is built at the next one: until then its
+/// getters answer from what was set on it, and forces and impulses are kept and applied when it is built.
+///
 /// Bad values (a mass that is not positive and finite, a velocity or force with NaN or infinity) are
 /// refused with an error naming the object; the body stays as it was.
 class RigidBody : public Component {
@@ -108,10 +111,12 @@ protected:
 private:
   friend class PhysicsWorld;
 
-  BodyNative* Native() const;  // builds the body if it is pending; nullptr when not in the world
+  BodyNative* Built() const;    // in the world with its Bullet body made; nullptr otherwise
+  BodyNative* Settled() const;  // built, with no rebuild pending (Bullet's mass and kind are this body's)
+  glm::vec3 CentreOfMass() const;
   bool Finite(const glm::vec3& value, const char* what) const;
   void Reapply();  // settings that Bullet takes without rebuilding the body
-  void Rebuild();  // mass or kind changed: the body is rebuilt before its next use
+  void Rebuild();  // mass or kind changed: the body is rebuilt at the next sync
 
   float mass = 1.0f;
   float drag = 0.0f;

@@ -260,5 +260,71 @@ TEST_F(RigidBodyTest, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
   }
 }
 
+TEST(ShapeResizeTest, AShapeResizedInPlaceIsTheShapeBulletWouldMakeNew) {
+  // Every field a constructor sets must come out the same, or an edited collider would collide (and weigh)
+  // unlike the same collider made at its new size. Compared bit for bit.
+  const auto box = [](glm::vec3 half) {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.halfExtents = half;
+    return s;
+  };
+  const auto round = [](ColliderShape::Kind kind, float radius, float height, int axis) {
+    ColliderShape s;
+    s.kind = kind;
+    s.radius = radius;
+    s.height = height;
+    s.axis = axis;
+    return s;
+  };
+  constexpr auto kSphere = ColliderShape::Kind::Sphere;
+  constexpr auto kCapsule = ColliderShape::Kind::Capsule;
+  struct Case {
+    const char* name;
+    ColliderShape from, to;
+    glm::vec3 scale;
+  };
+  const Case cases[] = {
+      {"BoxGrows", box({0.5f, 0.5f, 0.5f}), box({1.0f, 0.2f, 2.0f}), glm::vec3(1.0f)},
+      // Thinner than ten margins: Bullet makes the margin smaller, and must do so again after a resize.
+      {"BoxBelowItsMargin", box({0.5f, 0.5f, 0.5f}), box({0.5f, 0.01f, 0.5f}), glm::vec3(1.0f)},
+      {"BoxOutOfAThinOne", box({0.5f, 0.01f, 0.5f}), box({0.5f, 0.5f, 0.5f}), {2.0f, 1.0f, 0.5f}},
+      {"Sphere", round(kSphere, 0.5f, 0.0f, 1), round(kSphere, 0.8f, 0.0f, 1), {1.0f, 3.0f, 1.0f}},
+      {"CapsuleY", round(kCapsule, 0.3f, 1.8f, 1), round(kCapsule, 0.25f, 1.2f, 1), glm::vec3(1.0f)},
+      {"CapsuleX", round(kCapsule, 0.3f, 1.8f, 0), round(kCapsule, 0.4f, 2.5f, 0), {1.5f, 1.0f, 1.0f}},
+      {"CapsuleZ", round(kCapsule, 0.3f, 1.8f, 2), round(kCapsule, 0.1f, 0.5f, 2), glm::vec3(1.0f)},
+      {"ShortCapsuleStaysASphere", round(kCapsule, 0.5f, 0.8f, 1), round(kCapsule, 0.6f, 1.0f, 1), glm::vec3(1.0f)},
+  };
+  const btTransform pose(btQuaternion(btVector3(1.0f, 2.0f, 3.0f).normalized(), 0.7f), btVector3(1.0f, -2.0f, 0.5f));
+  const btVector3 directions[] = {{1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.3f, 0.5f, -0.8f}, {-0.6f, 0.1f, 0.2f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<btCollisionShape> edited = BuildShape(c.from, c.scale);
+    const std::unique_ptr<btCollisionShape> fresh = BuildShape(c.to, c.scale);
+    ASSERT_TRUE(ResizeShape(*edited, c.to, c.scale));
+    ASSERT_EQ(edited->getShapeType(), fresh->getShapeType());
+    EXPECT_EQ(edited->getMargin(), fresh->getMargin());
+    const auto& a = static_cast<const btConvexInternalShape&>(*edited);
+    const auto& b = static_cast<const btConvexInternalShape&>(*fresh);
+    EXPECT_EQ(a.getImplicitShapeDimensions(), b.getImplicitShapeDimensions());
+    btVector3 lowA, highA, lowB, highB;
+    a.getAabb(pose, lowA, highA);
+    b.getAabb(pose, lowB, highB);
+    EXPECT_EQ(lowA, lowB);
+    EXPECT_EQ(highA, highB);
+    btVector3 inertiaA, inertiaB;
+    a.calculateLocalInertia(3.0f, inertiaA);
+    b.calculateLocalInertia(3.0f, inertiaB);
+    EXPECT_EQ(inertiaA, inertiaB);
+    for (const btVector3& d : directions) EXPECT_EQ(a.localGetSupportingVertex(d), b.localGetSupportingVertex(d));
+  }
+
+  // Another kind of Bullet shape is refused, for the caller to swap in a new one.
+  const std::unique_ptr<btCollisionShape> capsule = BuildShape(round(kCapsule, 0.5f, 2.0f, 1), glm::vec3(1.0f));
+  EXPECT_FALSE(ResizeShape(*capsule, round(kCapsule, 0.5f, 0.6f, 1), glm::vec3(1.0f))) << "now a sphere";
+  EXPECT_FALSE(ResizeShape(*capsule, round(kCapsule, 0.5f, 2.0f, 0), glm::vec3(1.0f))) << "along another axis";
+  EXPECT_FALSE(ResizeShape(*capsule, box(glm::vec3(0.5f)), glm::vec3(1.0f)));
+}
+
 }  // namespace
 }  // namespace tumble::test

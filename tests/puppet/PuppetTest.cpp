@@ -22,6 +22,27 @@ TEST_F(PuppetTest, StandsOnItsTargetsForTenSeconds) {
   RecordProperty("worst_root_error_mm", static_cast<int>(worstRoot * 1000.0f));
 }
 
+TEST_F(PuppetTest, TheWholeRigComesIntoTheWorldWithOneSync) {
+  // SetUp built the floor and the puppet: eleven bodies with their colliders and ten joints, none in Bullet yet.
+  EXPECT_EQ(physics.SyncCount(), 0);
+  for (const Muscle* muscle : puppet->Muscles()) {
+    SCOPED_TRACE(muscle->Object().Name());
+    EXPECT_EQ(muscle->Object().GetComponent<Collider>()->AttachedBody(), &muscle->Body());
+    if (const Joint* joint = muscle->Object().GetComponent<Joint>()) {
+      EXPECT_FALSE(joint->IsConnected());
+    }
+  }
+  Step();
+  EXPECT_EQ(physics.SyncCount(), 1);
+  int joints = 0;
+  for (const Muscle* muscle : puppet->Muscles()) {
+    if (const Joint* joint = muscle->Object().GetComponent<Joint>()) joints += joint->IsConnected() ? 1 : 0;
+  }
+  EXPECT_EQ(joints, 10);
+  Step(10);
+  EXPECT_EQ(physics.SyncCount(), 1) << "a steady rig brings nothing in";
+}
+
 TEST_F(PuppetTest, BuildRefusesBadDescriptions) {
   MuscleDescription root;
   root.name = "Root";

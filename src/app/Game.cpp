@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "physics/PhysicsWorld.h"
 
 #include <SDL2/SDL.h>
 #include <glm/vec3.hpp>
@@ -144,6 +145,9 @@ int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot) {
 
   // A screenshot names a moment by its frame: the game steps as a headless run does and is not paced.
   const bool fixedStep = !run.options.screenshot.empty();
+  // Otherwise frames come at the display's pace, not the physics step's: bodies are drawn between their last
+  // two steps.
+  if (PhysicsWorld* world = PhysicsWorld::Of(run.engine); world != nullptr && !fixedStep) world->SetInterpolation(true);
   FramePacer pacer(FramePacer::Clock::now());
   while (!run.OutOfFrames() && !windowInput.QuitRequested()) {
     const float frameTime = pacer.BeginFrame(FramePacer::Clock::now(), fixedStep ? 0 : FrameCap(*window, run));

@@ -89,7 +89,9 @@ void Engine::RunFrame(float deltaSeconds) {
   scene->ResumeRoutines();
   for (EngineSystem* system : systems) system->Animate(time.DeltaTime());
   scene->RunLateTicks();
+  for (EngineSystem* system : systems) system->BeforeRender();
   for (EngineSystem* system : systems) system->Render();
+  for (EngineSystem* system : systems) system->AfterRender();
 
   scene->FinishFrame();
   inFrame = false;

@@ -15,8 +15,12 @@ public:
   virtual void PhysicsStep(float /*step*/) {}
   /// After routines, before late ticks: animators and tweens advance by `deltaTime` game seconds.
   virtual void Animate(float /*deltaTime*/) {}
+  /// After late ticks, before any system renders: a system may put what is drawn in place for the frame.
+  virtual void BeforeRender() {}
   /// After late ticks.
   virtual void Render() {}
+  /// After every system rendered: undoes what BeforeRender did, before the frame ends.
+  virtual void AfterRender() {}
   /// Before the objects of the current scene are destroyed for a scene load.
   virtual void SceneUnloading() {}
 };

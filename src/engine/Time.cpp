@@ -11,6 +11,11 @@ void Time::BeginFrame(float realSeconds) {
   ++frameCount;
 }
 
+float Time::PhysicsAlpha() const {
+  const double alpha = stepAccumulator / static_cast<double>(fixedDeltaTime);
+  return static_cast<float>(alpha < 0.0 ? 0.0 : (alpha > 1.0 ? 1.0 : alpha));
+}
+
 int Time::TakePhysicsSteps() {
   // A small tolerance keeps a frame of exactly one step (1/60 s in float) from missing it by rounding.
   const double step = fixedDeltaTime;

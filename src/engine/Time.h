@@ -31,6 +31,9 @@ public:
   int MaxStepsPerFrame() const { return maxStepsPerFrame; }
   void SetMaxStepsPerFrame(int steps) { maxStepsPerFrame = steps > 1 ? steps : 1; }
   bool InPhysicsStep() const { return inPhysicsStep; }
+  /// How far game time has run past the last physics step, in steps: 0 right on a step, below 1 otherwise.
+  /// What is drawn between two steps blends their poses by it.
+  float PhysicsAlpha() const;
 
   /// Frames per second the game asks for; 0 means no request. The window paces to it, headless runs ignore it.
   int TargetFrameRate() const { return targetFrameRate; }

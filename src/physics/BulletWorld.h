@@ -128,6 +128,12 @@ struct BodyNative {
   btTransform kinematicTarget;
   glm::vec3 writtenPosition{0.0f};              // the object's pose as the world last wrote it
   glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 stepStartPosition{0.0f};            // the object's pose when the last step began: drawn frames
+  glm::quat stepStartRotation{1.0f, 0.0f, 0.0f, 0.0f};  // blend from it to the written pose
+  bool blending = false;                        // the last step moved the body from its start pose
+  glm::vec3 heldLocalPosition{0.0f};            // the object's true local pose while a frame is drawn blended
+  glm::quat heldLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool drawnBlended = false;
   btTransform lastGood;                         // pose of the last finite step
   btVector3 velocityBeforeStep{0.0f, 0.0f, 0.0f};  // contacts report the approach, not the solver's result
   btVector3 spinBeforeStep{0.0f, 0.0f, 0.0f};
@@ -177,6 +183,10 @@ struct PhysicsWorld::Impl {
   void Step(float step);
   void SyncBeforeStep();
   void WriteBackAfterStep();
+  /// Puts every interpolating dynamic body's object at its pose `alpha` of the way from the last step's start
+  /// to its end, keeping the true local poses; RestoreAfterDrawing puts them back exactly.
+  void BlendForDrawing(float alpha);
+  void RestoreAfterDrawing();
   void CollectContacts();
   void DispatchContacts();
   void RebuildBody(BodyNative& native);
@@ -240,6 +250,7 @@ struct PhysicsWorld::Impl {
   std::uint32_t nextSequence = 1;
   std::uint32_t nextBodyOrder = 1;
   float fixedStep = 1.0f / 60.0f;
+  bool interpolation = false;  // frames are drawn with bodies blended between steps
   double lastBulletStepSeconds = 0.0;
 
   std::vector<ContactPair> pairs;          // touching after the last step, sorted by key

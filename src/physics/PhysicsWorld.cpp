@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -220,6 +222,16 @@ int PhysicsWorld::BodyCount() const {
 }
 
 void PhysicsWorld::PhysicsStep(float step) { impl->Step(step); }
+
+void PhysicsWorld::SetInterpolation(bool on) { impl->interpolation = on; }
+
+bool PhysicsWorld::Interpolation() const { return impl->interpolation; }
+
+void PhysicsWorld::BeforeRender() {
+  if (impl->interpolation) impl->BlendForDrawing(engine.GetTime().PhysicsAlpha());
+}
+
+void PhysicsWorld::AfterRender() { impl->RestoreAfterDrawing(); }
 
 double PhysicsWorld::LastBulletStepSeconds() const { return impl->lastBulletStepSeconds; }
 
@@ -703,6 +715,10 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
       native->writtenPosition = position;
       native->writtenRotation = rotation;
     }
+    // Drawn frames blend from here: a teleported body starts from where it was put, not where it was.
+    native->stepStartPosition = position;
+    native->stepStartRotation = rotation;
+    native->blending = false;
   }
   for (auto& native : colliders) {
     if (!native->object || native->body == nullptr) continue;  // static: placed once
@@ -737,6 +753,33 @@ void PhysicsWorld::Impl::WriteBackAfterStep() {
     object.SetPose(FromBullet(native->lastGood.getOrigin()), FromBullet(native->lastGood.getRotation()));
     native->writtenPosition = ObjectPosition(object);
     native->writtenRotation = ObjectRotation(object);
+    native->blending = true;
+  }
+}
+
+void PhysicsWorld::Impl::BlendForDrawing(float alpha) {
+  for (auto& native : bodies) {
+    RigidBody& body = *native->body;
+    native->drawnBlended = false;
+    if (!native->blending || body.IsKinematic() || !body.Interpolates()) continue;
+    SceneObject& object = body.Object();
+    // Game code may have put the object elsewhere since the step (a teleport): that is where it is drawn.
+    if (ObjectPosition(object) != native->writtenPosition || ObjectRotation(object) != native->writtenRotation) continue;
+    native->heldLocalPosition = object.LocalPosition();
+    native->heldLocalRotation = object.LocalRotation();
+    native->drawnBlended = true;
+    object.SetPose(glm::mix(native->stepStartPosition, native->writtenPosition, alpha),
+                   glm::slerp(native->stepStartRotation, native->writtenRotation, alpha));
+  }
+}
+
+void PhysicsWorld::Impl::RestoreAfterDrawing() {
+  // In reverse, so that a body under another one gets back its local pose after its parent did.
+  for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
+    BodyNative& native = **it;
+    if (!native.drawnBlended) continue;
+    native.drawnBlended = false;
+    native.body->Object().SetLocalPose(native.heldLocalPosition, native.heldLocalRotation);
   }
 }
 

@@ -73,6 +73,10 @@ public:
   Freeze Constraints() const { return constraints; }
   void SetConstraints(Freeze value);
   CollisionDetection Detection() const { return detection; }
+  /// Whether a frame drawn between two steps shows the body blended between their poses (when the world
+  /// draws so, PhysicsWorld::SetInterpolation); on by default. The simulation is the same either way.
+  bool Interpolates() const { return interpolates; }
+  void SetInterpolation(bool value) { interpolates = value; }
   void SetDetection(CollisionDetection value);
 
   /// Metres per second.
@@ -125,6 +129,7 @@ private:
   bool kinematic = false;
   Freeze constraints = Freeze::None;
   CollisionDetection detection = CollisionDetection::Discrete;
+  bool interpolates = true;
   PhysicsWorld* world = nullptr;  // set while in the world
   BodyNative* native = nullptr;   // owned by the world
   std::vector<Ref<RigidBody>> ignored;  // bodies it does not collide with

@@ -5,6 +5,7 @@
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/GamePlayInterface.h"
 #include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/FollowCamera.h"
 #include "game/characters/UserControlThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
 #include "game/match/Constants.h"
@@ -113,6 +114,8 @@ SceneObject& BuildCameraRig(Scene& scene) {
   camera.SetLocalPose({0.0f, kCameraDistance * std::sin(pitch), -kCameraDistance * std::cos(pitch)},
                       Euler(kCameraPitch, 0.0f, 0.0f));
   camera.AddComponent<Camera>();
+  // The rig jumps when the player respawns or hands over the bull; the camera glides after it.
+  camera.AddComponent<FollowCamera>();
   return rig;
 }
 

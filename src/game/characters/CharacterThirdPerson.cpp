@@ -1,6 +1,7 @@
 #include "game/characters/CharacterThirdPerson.h"
 
 #include "game/characters/CharacterAnimationBase.h"
+#include "game/characters/FollowCamera.h"
 #include "game/characters/UserControlThirdPerson.h"
 
 #include "animation/Animator.h"
@@ -78,6 +79,16 @@ void CharacterThirdPerson::OnFirstActivation() {
   if (!animator && characterAnimation) animator = characterAnimation->GetComponent<Animator>();
   grounded = true;
   animState.onGround = true;
+  if (FollowCamera* follow = cam.Get()) follow->SetEnabled(false);  // driven from the late tick below
+}
+
+void CharacterThirdPerson::OnLateTick() {
+  FollowCamera* follow = cam.Get();
+  if (follow == nullptr) return;
+  if (fixedFrame || smoothPhysics) {
+    follow->UpdateTransform(smoothPhysics ? GetTime().DeltaTime() : GetTime().FixedDeltaTime());
+    fixedFrame = false;
+  }
 }
 
 double CharacterThirdPerson::Now() const { return GetTime().GameTime(); }
@@ -108,6 +119,7 @@ glm::vec3 CharacterThirdPerson::GetMoveDirection(float deltaTime) {
 }
 
 void CharacterThirdPerson::OnPhysicsTick() {
+  fixedFrame = true;  // for the follow camera, however far this tick goes
   UserControlThirdPerson* source = control.Get();
   RigidBody* body = rigidBody.Get();
   if (source == nullptr || body == nullptr) return;
@@ -120,6 +132,7 @@ void CharacterThirdPerson::OnPhysicsTick() {
   velocityY = glm::length(verticalVelocity);
   if (glm::dot(verticalVelocity, gravity) > 0.0f) velocityY = -velocityY;
 
+  body->SetInterpolation(smoothPhysics);
   if (CharacterAnimationBase* driver = characterAnimation.Get()) driver->smoothFollow = smoothPhysics;
 
   if (rootMotionSeconds > 0.0f) {

@@ -16,6 +16,7 @@ namespace tumble {
 
 class Animator;
 class CharacterAnimationBase;
+class FollowCamera;
 class UserControlThirdPerson;
 
 /// A character driven by one control source at a time, chosen through `userControl`.
@@ -62,6 +63,9 @@ public:
 
   /// The model's animation driver.
   Ref<CharacterAnimationBase> characterAnimation;
+  /// Optional follow camera that this character drives from its late tick, after its frame; the camera's own
+  /// update is switched off at first activation.
+  Ref<FollowCamera> cam;
   MoveMode moveMode = MoveMode::Directional;
   /// Turns the model's smooth follow on.
   bool smoothPhysics = true;
@@ -139,6 +143,9 @@ protected:
   void OnFrameTick() override;
   /// Turns root motion into velocity, turns, checks the ground, jumps, crouches and applies the action.
   void OnPhysicsTick() override;
+  /// Drives the follow camera, when there is one: every frame while bodies are drawn between steps
+  /// (`smoothPhysics`), otherwise only after a physics step, by the time that passed.
+  void OnLateTick() override;
   /// A model animator on this object itself hands its root motion straight to `Move`.
   void OnAnimatorMove(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) override;
 
@@ -194,6 +201,7 @@ private:
   float velocityY = 0.0f;
   bool doubleJumped = false;
   bool jumpReleased = false;
+  bool fixedFrame = false;  // a physics tick ran since the last late tick
 };
 
 }  // namespace tumble

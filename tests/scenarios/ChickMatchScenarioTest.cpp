@@ -6,6 +6,7 @@
 #include "app/GameSystems.h"
 
 #include "content/Content.h"
+#include "content/chickmatch/GamePlayScene.h"
 #include "content/chickmatch/StartPage.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/match/LevelManager.h"
@@ -40,7 +41,16 @@ struct MatchRun {
   float lowest = 0.0f;  // metres: the lowest character origin seen
 };
 
-MatchRun PlayMatch(std::uint32_t seed) {
+/// Whether `at` is on the arena's floor, inside its walls (a hair of slack for a body touching one).
+bool InArena(const glm::vec3& at) {
+  const glm::vec3 local = at - kGamePlayArenaCentre;
+  return std::abs(local.x) <= 0.5f * kGamePlayArenaSize.x + 0.1f && std::abs(local.z) <= 0.5f * kGamePlayArenaSize.y + 0.1f &&
+         at.y >= -0.5f;
+}
+
+/// A whole match from the bot's start tap to the end, at frames of `frameTime` seconds (physics keeps its
+/// 1/60 s step; other frame times give other trajectories from the same seed).
+MatchRun PlayMatch(std::uint32_t seed, float frameTime = kFrame) {
   Engine engine(EngineOptions{.seed = seed});
   GameSystems systems(engine);
   RegisterContent(engine);
@@ -52,14 +62,15 @@ MatchRun PlayMatch(std::uint32_t seed) {
 
   MatchRun run;
   std::vector<CharacterThirdPerson*> characters;
-  for (int frame = 0; frame < kMatchFrames && !recorder.MatchOver(); ++frame) {
-    engine.RunFrame(kFrame);
+  const int frames = static_cast<int>(static_cast<float>(kMatchFrames) * kFrame / frameTime);
+  for (int frame = 0; frame < frames && !recorder.MatchOver(); ++frame) {
+    engine.RunFrame(frameTime);
     if (frame % 30 != 0 || run.worstFrame >= 0) continue;
     engine.GetScene().FindComponents(characters);  // the active ones
     for (const CharacterThirdPerson* character : characters) {
       const glm::vec3 at = character->Object().Position();
       run.lowest = std::fmin(run.lowest, at.y);
-      if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) || at.y < -0.5f) {
+      if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) || !InArena(at)) {
         run.worstFrame = frame;
         run.worst = character->Object().Parent()->Name() + "/" + character->Object().Name() + " at (" +
                     std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ")";
@@ -106,6 +117,18 @@ TEST_P(ChickMatchSeeds, AWholeMatchPlaysOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ChickMatchSeeds, ::testing::Values(1u, 2u, 3u, 4u));
+
+class PerturbedChickMatch : public ::testing::TestWithParam<std::uint32_t> {};
+
+// The arena holds whatever the trajectories: frames of 1/50 s (a step or two each) send every body along
+// other paths than the seed's own, and still nothing leaves the floor inside the walls.
+TEST_P(PerturbedChickMatch, NothingLeavesTheArena) {
+  const MatchRun run = PlayMatch(GetParam(), 1.0f / 50.0f);
+  EXPECT_EQ(run.report["state"], "End");
+  EXPECT_EQ(run.worstFrame, -1) << "a character left the arena or went NaN: " << run.worst;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PerturbedChickMatch, ::testing::Values(1u, 2u, 3u, 4u, 5u));
 
 TEST(ChickMatchScenario, TheSameSeedGivesTheSameReport) {
   EXPECT_EQ(PlayMatch(9).report.dump(), PlayMatch(9).report.dump());

@@ -32,7 +32,7 @@ namespace {
 
 // The arena: the match's stage area with a margin of 2 m inside the walls.
 constexpr glm::vec3 kArenaCentre = kGamePlayArenaCentre;
-constexpr glm::vec2 kArenaSize{29.0f, 41.0f};
+constexpr glm::vec2 kArenaSize = kGamePlayArenaSize;
 constexpr float kWallHeight = 0.8f;
 constexpr float kWallThickness = 0.6f;
 // The walls' colliders reach this far outward behind what is drawn: a body pressed or knocked into a wall

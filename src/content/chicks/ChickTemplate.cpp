@@ -57,6 +57,8 @@ Template MakeChickTemplate() {
     capsule.SetMaterial({.friction = 0.0f, .frictionCombine = CombineMode::Minimum});
     auto& body = character.AddComponent<RigidBody>();
     body.SetMass(kMass);
+    // A flying ragdoll can throw a chick more than its own width in a step, into the floor or a wall.
+    body.SetDetection(CollisionDetection::Continuous);
     body.SetConstraints(Freeze::Rotation);
 
     SceneObject& model = scene.CreateObject("Model", &character);

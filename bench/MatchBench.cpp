@@ -29,6 +29,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tumble {
 namespace {
@@ -45,9 +46,8 @@ struct Match {
   }
 
   int AliveChicks() {
-    std::vector<SceneObject*> found;
-    engine.GetScene().FindAllWithTag(Constants::TagChick, found);
-    return static_cast<int>(std::count_if(found.begin(), found.end(), [](const SceneObject* chick) {
+    engine.GetScene().FindAllWithTag(Constants::TagChick, chickScratch);
+    return static_cast<int>(std::count_if(chickScratch.begin(), chickScratch.end(), [](const SceneObject* chick) {
       return !chick->IsDestroying();
     }));
   }
@@ -71,6 +71,7 @@ struct Match {
   GameSystems systems{engine};  // the interface included: it ticks and paints (into a null renderer)
   AutoplayInput autoplay;
   LevelManager* manager = nullptr;
+  std::vector<SceneObject*> chickScratch;  // kept for its room: counting chicks allocates nothing
 };
 
 void BM_ChickMatchFrame(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "content/chickmatch/GamePlayInterface.h"
 #include "content/chickmatch/GamePlayScene.h"
 #include "content/chicks/ChickTemplate.h"
+#include "content/services/ServiceTemplates.h"
 #include "content/ui/UiArt.h"
 
 #include "engine/Engine.h"
@@ -18,6 +19,7 @@ void RegisterContent(Engine& engine) {
   RegisterChickTemplate(engine.GetResources());
   RegisterChickMatchTemplates(engine.GetResources());
   RegisterGamePlayInterfaceTemplates(engine.GetResources());
+  RegisterServiceTemplates(engine.GetResources());
   RegisterGamePlayScene(engine);
 }
 

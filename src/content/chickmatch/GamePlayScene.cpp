@@ -1,9 +1,12 @@
 #include "content/chickmatch/GamePlayScene.h"
 
 #include "content/characters/CharacterLayers.h"
+#include "content/chickmatch/ChickMatchAds.h"
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/GamePlayInterface.h"
+#include "content/services/AdCardView.h"
+#include "content/services/ServiceTemplates.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/FollowCamera.h"
 #include "game/characters/UserControlThirdPerson.h"
@@ -11,6 +14,8 @@
 #include "game/match/Constants.h"
 #include "game/match/LevelManager.h"
 #include "game/movers/AlignToTarget.h"
+#include "game/services/AdManager.h"
+#include "game/services/FacebookManager.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -149,7 +154,18 @@ void RegisterGamePlayScene(Engine& engine) {
     manager.Chick = chick;
 
     scene.CreateObject("RosterColours").AddComponent<RosterColours>().Manager = &manager;
-    BuildGamePlayInterface(scene, manager, joystick);
+    const GamePlayInterfaceParts ui = BuildGamePlayInterface(scene, manager, joystick);
+
+    // The services a player meets here: ads around the match, and the app's activation report.
+    SceneObject& services = scene.CreateObject("Services");
+    auto& ads = services.AddComponent<AdManager>();
+    ads.gameID = std::string(kAdGameId);
+    services.AddComponent<FacebookManager>();
+    auto& placements = services.AddComponent<ChickMatchAds>();
+    placements.Ads = &ads;
+    placements.StartScreen = &ui.startPage;
+    placements.PlayAgain = &ui.playAgain;
+    AdCardView::Instance(owner);  // made by the first load, kept by the later ones
   });
 }
 

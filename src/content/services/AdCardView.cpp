@@ -42,7 +42,7 @@ constexpr glm::vec2 kBannerSize{600.0f, 56.0f};
 constexpr float kBannerMargin = 6.0f;
 
 constexpr glm::vec4 kBackdrop{0.02f, 0.03f, 0.06f, 0.78f};
-constexpr glm::vec4 kPanel{0.06f, 0.07f, 0.12f, 0.97f};
+constexpr glm::vec4 kPanel{0.06f, 0.07f, 0.12f, 1.0f};
 constexpr glm::vec4 kPitch{0.30f, 0.60f, 0.34f, 1.0f};
 constexpr glm::vec4 kArenaFloor{0.62f, 0.74f, 0.52f, 1.0f};
 constexpr glm::vec4 kLines{1.0f, 1.0f, 1.0f, 0.55f};
@@ -149,12 +149,11 @@ void BuildCard(Builder& b, SceneObject& root, AdCardView& view) {
   // Time left: a bar that fills, and the seconds above it.
   TextLabel& countdown = Label(b.scene, face, "Countdown", Anchor::Bottom, {0.0f, 50.0f}, {800.0f, 36.0f}, "", 26.0f,
                                kDim);
-  Image& track = Picture(b.scene, face, "Track", Anchor::Bottom, {0.0f, 28.0f}, {800.0f, 14.0f}, b.Art(kArtPill),
+  // Plain bars: a filled nine-slice would squeeze its round end into a wedge.
+  Image& track = Picture(b.scene, face, "Track", Anchor::Bottom, {0.0f, 30.0f}, {800.0f, 10.0f}, {},
                          {1.0f, 1.0f, 1.0f, 0.14f});
-  track.borderScale = 14.0f / 64.0f;
-  Image& progress = Picture(b.scene, track.Object(), "Progress", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f},
-                            b.Art(kArtPill), palette::kSun);
-  progress.borderScale = track.borderScale;
+  Image& progress = Picture(b.scene, track.Object(), "Progress", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {},
+                            palette::kSun);
   progress.fillMethod = Image::FillMethod::Horizontal;
   progress.fillAmount = 0.0f;
 

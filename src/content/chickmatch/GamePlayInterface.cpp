@@ -379,7 +379,7 @@ GamePlayInterfaceParts BuildGamePlayInterface(Scene& scene, LevelManager& manage
   ui.LeaderboardView = &leaderboard;
   ui.BullGuageView = &gauge;
   ui.BullActionEffectView = &bullAction;
-  return {startPage, result.playAgain};
+  return {startPage, result.playAgain, tracker};
 }
 
 }  // namespace tumble

@@ -6,6 +6,7 @@ namespace tumble {
 
 class Button;
 class LevelManager;
+class POITracker;
 class Resources;
 class Scene;
 class SceneObject;
@@ -25,6 +26,7 @@ void RegisterGamePlayInterfaceTemplates(Resources& resources);
 struct GamePlayInterfaceParts {
   SceneObject& startPage;
   Button& playAgain;  ///< the result page's restart
+  POITracker& tags;   ///< the name tags, whose edge icons keep out of the areas it lists
 };
 
 /// The chick match's interface on one canvas: the start page, the heads-up views (countdown, clock,

@@ -16,6 +16,7 @@
 #include "game/movers/AlignToTarget.h"
 #include "game/services/AdManager.h"
 #include "game/services/FacebookManager.h"
+#include "game/ui/POITracker.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -165,7 +166,8 @@ void RegisterGamePlayScene(Engine& engine) {
     placements.Ads = &ads;
     placements.StartScreen = &ui.startPage;
     placements.PlayAgain = &ui.playAgain;
-    AdCardView::Instance(owner);  // made by the first load, kept by the later ones
+    // Made by the first load, kept by the later ones; edge icons stay off its banner strip.
+    if (AdCardView* cards = AdCardView::Instance(owner)) ui.tags.KeepClear.emplace_back(cards->Banner);
   });
 }
 

@@ -5,6 +5,7 @@
 #include "content/chickmatch/GamePlayInterface.h"
 #include "content/chickmatch/GamePlayScene.h"
 #include "content/chicks/ChickTemplate.h"
+#include "content/fx/EffectTemplates.h"
 #include "content/services/ServiceTemplates.h"
 #include "content/ui/UiArt.h"
 
@@ -17,6 +18,7 @@ void RegisterContent(Engine& engine) {
   if (RenderSystem* render = RenderSystem::Of(engine)) RegisterUiArt(*render);
   RegisterHumanoidTemplate(engine.GetResources());
   RegisterChickTemplate(engine.GetResources());
+  RegisterEffectTemplates(engine.GetResources());
   RegisterChickMatchTemplates(engine.GetResources());
   RegisterGamePlayInterfaceTemplates(engine.GetResources());
   RegisterServiceTemplates(engine.GetResources());

@@ -5,6 +5,7 @@
 #include "game/characters/ActionBase.h"
 #include "game/characters/CharacterPuppet.h"
 #include "game/characters/CharacterRig.h"
+#include "game/fx/ShowsStunEffectOnLostBalance.h"
 #include "game/match/Constants.h"
 #include "game/match/DispatchLostBalanceEvent.h"
 #include "game/match/EatChicks.h"
@@ -65,6 +66,7 @@ Template MakePlayerTemplate() {
     auto& relay = character.AddComponent<DispatchLostBalanceEvent>();
     relay.SetCharacter(character.GetComponent<CharacterPuppet>());
     relay.Listen(behaviour);
+    character.AddComponent<ShowsStunEffectOnLostBalance>().Listen(behaviour);
   });
 }
 

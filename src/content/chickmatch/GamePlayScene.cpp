@@ -5,12 +5,14 @@
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/GamePlayInterface.h"
+#include "content/fx/EffectTemplates.h"
 #include "content/services/AdCardView.h"
 #include "content/services/ServiceTemplates.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/FollowCamera.h"
 #include "game/characters/UserControlThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
+#include "game/fx/FXManager.h"
 #include "game/match/Constants.h"
 #include "game/match/LevelManager.h"
 #include "game/movers/AlignToTarget.h"
@@ -111,6 +113,15 @@ void BuildArena(Scene& scene) {
   }
 }
 
+// The scene's effects manager, with the effects the chick match shows.
+void BuildEffects(Scene& scene) {
+  const Resources& resources = scene.GetEngine().GetResources();
+  SceneObject& effects = scene.CreateObject("FXManager");
+  auto& manager = effects.AddComponent<FXManager>();
+  manager.container = &effects;
+  manager.stunPrefab = resources.Load(kStunStarsTemplatePath);
+}
+
 SceneObject& BuildCameraRig(Scene& scene) {
   SceneObject& rig = scene.CreateObject("CamContainer");
   rig.AddComponent<AlignToTarget>().TargetTransform = &rig;
@@ -142,6 +153,7 @@ void RegisterGamePlayScene(Engine& engine) {
 
     BuildArena(scene);
     SceneObject& cameraRig = BuildCameraRig(scene);
+    BuildEffects(scene);
 
     SceneObject& bullRig = scene.Instantiate(*bull, kArenaCentre, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto& joystick = scene.CreateObject("PlayerController").AddComponent<VirtualJoystickControllerWithAction>();

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "render/Camera.h"
+#include "render/RenderSystem.h"
 #include "widgets/RectTransform.h"
 #include "widgets/TextLabel.h"
 
@@ -43,6 +44,8 @@ void POI::OnCreation() {
   ShowObjectOf(iconBG, false);
 }
 
+void POI::OnEnable() { render = RenderSystem::Of(GetEngine()); }
+
 void POI::OnFirstActivation() { buffer = static_cast<float>(GetInput().ScreenSize().x) * kBufferShare; }
 
 void POI::StartTracking(UserControlThirdPerson& toTrack, std::string_view displayName) {
@@ -61,7 +64,8 @@ void POI::OnFrameTick() {
   const UserControlThirdPerson* controller = linkedController.Get();
   if (controller == nullptr) return;
   const CharacterThirdPerson* driven = controller->LinkedCharacter();
-  const Camera* camera = Camera::Main(GetEngine());
+  const RenderSystem* system = render.Get();
+  const Camera* camera = system != nullptr ? system->MainCamera() : Camera::Main(GetEngine());
   if (camera == nullptr && !warnedNoCamera) {
     Log::Warning("Marker '{}' finds no main camera; it stays where it is until there is one", Object().Name());
     warnedNoCamera = true;

@@ -12,6 +12,7 @@
 namespace tumble {
 
 class RectTransform;
+class RenderSystem;
 class TextLabel;
 class UserControlThirdPerson;
 
@@ -58,6 +59,8 @@ protected:
   void OnCreation() override;
   /// The buffer becomes kBufferShare of the screen width.
   void OnFirstActivation() override;
+  /// Finds the render system, whose main camera projects the body.
+  void OnEnable() override;
   /// Projects the followed body with the main camera, clamps it into the screen when off screen and
   /// moves the marker there. Nothing happens while no source is followed.
   void OnFrameTick() override;
@@ -70,6 +73,7 @@ private:
   const std::vector<Ref<RectTransform>>* keepClear = nullptr;
   float buffer = 30.0f;
   bool warnedNoCamera = false;
+  Ref<RenderSystem> render;  // found at enable; without one the scene's cameras are searched
 };
 
 }  // namespace tumble

@@ -44,7 +44,7 @@ protected:
   void OnCreation() override;
 
 private:
-  /// The service, once started by this manager; nullptr without one.
+  /// The service once it is initialised; nullptr before, or without one.
   AdService* StartedService() const;
 
   static inline InstanceSlot<AdManager> instance;

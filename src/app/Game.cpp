@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/AdInputGate.h"
 #include "app/AutoplayInput.h"
 #include "app/FramePacer.h"
 #include "app/GameRenderer.h"
@@ -106,21 +107,6 @@ void RunHeadless(const Run& run) {
   }
 }
 
-/// The window's events first, then the bot's (with --autoplay), so the window still answers while the bot
-/// plays.
-class WindowThenBot : public InputBackend {
-public:
-  WindowThenBot(InputBackend& windowInput, InputBackend* botInput) : window(windowInput), bot(botInput) {}
-  void Poll(Input& input, double seconds) override {
-    window.Poll(input, seconds);
-    if (bot != nullptr) bot->Poll(input, seconds);
-  }
-
-private:
-  InputBackend& window;
-  InputBackend* bot;
-};
-
 /// Frames per second to keep to by the clock, or 0 when the display paces the swaps or nothing asks.
 int FrameCap(const SdlWindow& window, const Run& run) {
   if (window.VsyncOn()) return 0;
@@ -130,12 +116,15 @@ int FrameCap(const SdlWindow& window, const Run& run) {
 }
 
 /// 1 when no window or renderer can be made, or the screenshot asked for was not saved (logged).
-int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot) {
+int RunWindowed(const Run& run, GameSystems& systems, InputBackend* bot) {
   const std::unique_ptr<SdlWindow> window = SdlWindow::Open({.vsync = run.options.vsync}, run.engine.Settings());
   if (!window) return 1;  // the window said why
   SdlInputBackend windowInput(window->Handle(), run.options.padMappings);
-  windowInput.ConnectHaptics(haptics);
-  WindowThenBot input(windowInput, bot);
+  windowInput.ConnectHaptics(systems.haptics);
+  windowInput.ConnectAppPause(run.engine.GetAppPause());
+  // The window's events first, then the bot's, so the window still answers while the bot plays; an ad
+  // card up takes the window's alone.
+  AdInputGate input(windowInput, bot, &systems.ads);
   run.engine.SetInputBackend(&input);
 
   // The renderer comes after the window, whose context it draws into, and goes before it.
@@ -164,6 +153,17 @@ int RunWindowed(const Run& run, Haptics& haptics, InputBackend* bot) {
     return 1;
   }
   return 0;
+}
+
+/// How the ad service behaves in this run. In the window a card stays over the paused game until the player
+/// closes it or it ends by itself (so under --autoplay, which never closes one, rewarded videos finish);
+/// headless, a show finishes at once without a pause, so ads change no frame of a headless match. With
+/// --no-ads no placement is ever ready.
+AdPolicy AdPolicyFor(const LaunchOptions& options) {
+  AdPolicy policy;
+  policy.placementsReady = !options.noAds;
+  policy.ending = options.headless ? AdPolicy::Ending::Instant : AdPolicy::Ending::OnScreen;
+  return policy;
 }
 
 /// The seed asked for, or one from the clock, said in the log so that the run can be played again.
@@ -200,6 +200,8 @@ int RunGame(const LaunchOptions& options) {
   const std::uint32_t seed = ChooseSeed(options);
   Engine engine(EngineOptions{.seed = seed}, SettingsStore::Open(options.dataDir / "settings.db"));
   GameSystems systems(engine);  // the renderer draws nothing until a window gives it an OpenGL backend
+  systems.ads.SetPolicy(AdPolicyFor(options));
+  systems.social.SetEventLog(options.dataDir / SocialSdk::kEventLogName);
   RegisterContent(engine);
 
   AutoplayInput autoplay(engine);
@@ -223,7 +225,7 @@ int RunGame(const LaunchOptions& options) {
   if (options.headless) {
     RunHeadless(run);
   } else {
-    status = RunWindowed(run, systems.haptics, bot);
+    status = RunWindowed(run, systems, bot);
     SDL_Quit();  // the window and its input have closed their parts of SDL
   }
   if (!report.Finish() && status == 0) status = 1;

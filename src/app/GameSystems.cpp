@@ -8,6 +8,8 @@ GameSystems::GameSystems(Engine& engine, std::unique_ptr<RenderBackend> backend)
       tweens(engine),
       rendering(engine, std::move(backend)),
       widgets(engine),
-      haptics(engine) {}
+      haptics(engine),
+      ads(engine),
+      social(engine) {}
 
 }  // namespace tumble

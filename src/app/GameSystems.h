@@ -4,7 +4,9 @@
 #include "physics/PhysicsWorld.h"
 #include "render/RenderBackend.h"
 #include "render/RenderSystem.h"
+#include "sdk/AdService.h"
 #include "sdk/Haptics.h"
+#include "sdk/SocialSdk.h"
 #include "tween/TweenSystem.h"
 #include "widgets/WidgetSystem.h"
 
@@ -27,6 +29,8 @@ struct GameSystems {
   RenderSystem rendering;
   WidgetSystem widgets;
   Haptics haptics;  // a window's first pad rumbles it; headless, the game asks and skips
+  AdService ads;    // shows end at once until the run sets a policy (the window's puts cards up)
+  SocialSdk social;  // activations are only counted until the run gives it a file
 };
 
 }  // namespace tumble

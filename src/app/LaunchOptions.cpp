@@ -119,6 +119,9 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
           ->check(kNotEmpty)
           ->needs(framesOption)
           ->excludes("--headless");
+  app.add_flag("--no-ads", options.noAds,
+               "Turn the promotion cards off for this run: no banner and no full-screen card. A stored "
+               "setting does it for good: the integer 1 under 'AdsOff' in the data folder's settings.db");
   app.footer("Paths are relative to the folder the command was typed in.\n"
              "Exit status: 0 when the run ends normally, 2 for a bad command line or an unknown scene, 1 when "
              "there is no display (without --headless), the window cannot be opened or the report or screenshot "

@@ -23,6 +23,7 @@ struct LaunchOptions {
   bool vsync = true;                   ///< windowed runs swap in step with the display when it allows
   std::filesystem::path padMappings;   ///< extra game controller mappings; empty: SDL's built-in ones
   std::filesystem::path screenshot;    ///< after the last frame (--frames) save the window as this PNG
+  bool noAds = false;                  ///< the promotion cards off for this run: no placement is ever ready
 };
 
 /// The command line ended the program before it started: help or version text (exit 0) or an error (exit 2).

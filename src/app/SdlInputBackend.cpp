@@ -142,6 +142,7 @@ void SdlInputBackend::Handle(const SDL_Event& event, Input& input) {
         RefreshViewSize();
       }
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested = true;
+      UpdateBackground(event.window.event);
       break;
 
     case SDL_KEYDOWN: {
@@ -223,6 +224,17 @@ void SdlInputBackend::Handle(const SDL_Event& event, Input& input) {
     }
     default: break;
   }
+}
+
+void SdlInputBackend::UpdateBackground(std::uint8_t windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+    case SDL_WINDOWEVENT_RESTORED: minimised = false; break;
+    default: return;
+  }
+  if (appPause != nullptr) appPause->Notify(!focused || minimised);
 }
 
 void SdlInputBackend::OpenPad(int deviceIndex) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AppPause.h"
 #include "engine/Input.h"
 #include "engine/InputBackend.h"
 #include "sdk/Haptics.h"
@@ -31,6 +32,8 @@ namespace tumble {
 ///   Haptics when it can.
 /// - Window resizes set Input's screen size; closing the window or Escape asks to quit; F11 or Alt+Enter
 ///   asks for a fullscreen toggle.
+/// - The window losing the focus or being minimised is the app going to the background for AppPause, and
+///   it comes back when the window has the focus and is not minimised.
 /// Opens SDL's game controller subsystem for its lifetime. Poll allocates only when pads come or go.
 class SdlInputBackend : public InputBackend {
 public:
@@ -63,6 +66,8 @@ public:
   /// Plays `haptics`' impacts on the first pad's rumble and keeps its support flag up to date as pads
   /// come and go. `haptics` must outlive this backend, which disconnects it when destroyed.
   void ConnectHaptics(Haptics& haptics);
+  /// Reports the window's focus and minimise changes to `pause`, which must outlive this backend.
+  void ConnectAppPause(AppPause& pause) { appPause = &pause; }
 
 private:
   enum class PointerSource : std::uint8_t { None, Mouse, Finger };
@@ -76,6 +81,8 @@ private:
   };
 
   void Handle(const SDL_Event& event, Input& input);
+  /// Follows the window's focus and minimised state, and tells AppPause whether the app is behind.
+  void UpdateBackground(std::uint8_t windowEvent);
   void OpenPad(int deviceIndex);
   void ClosePad(std::int32_t instance);
   Pad* FindPad(std::int32_t instance);
@@ -105,6 +112,9 @@ private:
   bool fullscreenToggle = false;
   bool rumbleFailureLogged = false;
   Haptics* haptics = nullptr;
+  AppPause* appPause = nullptr;
+  bool focused = true;     // a window opens in front; its first focus event changes nothing
+  bool minimised = false;
 };
 
 }  // namespace tumble

@@ -6,6 +6,7 @@
 #include "content/chickmatch/GamePlayScene.h"
 #include "content/chicks/ChickTemplate.h"
 #include "content/fx/EffectTemplates.h"
+#include "content/services/ServiceTemplates.h"
 #include "content/ui/UiArt.h"
 
 #include "engine/Engine.h"
@@ -20,6 +21,7 @@ void RegisterContent(Engine& engine) {
   RegisterEffectTemplates(engine.GetResources());
   RegisterChickMatchTemplates(engine.GetResources());
   RegisterGamePlayInterfaceTemplates(engine.GetResources());
+  RegisterServiceTemplates(engine.GetResources());
   RegisterGamePlayScene(engine);
 }
 

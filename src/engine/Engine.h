@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AppPause.h"
 #include "engine/EngineSystem.h"
 #include "engine/Input.h"
 #include "engine/InputBackend.h"
@@ -33,10 +34,10 @@ struct EngineOptions {
 using SceneBuilder = std::function<void(Scene& scene)>;
 
 /// The engine: owns the scene and the services the game reads (time, input, random, the UTC clock, the
-/// settings store, the resource store) and runs the frame. One frame, in order:
-/// 1. input; 2. physics: zero or more fixed steps of component physics ticks, each followed by the systems'
-/// physics step; 3. first activations, then frame ticks; 4. routines; 5. systems animate; 6. late ticks;
-/// 7. systems render; 8. queued destructions, then a requested scene load.
+/// settings store, the resource store, the app's pause notifications) and runs the frame. One frame, in
+/// order: 1. input; 2. physics: zero or more fixed steps of component physics ticks, each followed by the
+/// systems' physics step; 3. first activations, then frame ticks; 4. routines; 5. systems animate; 6. late
+/// ticks; 7. systems render; 8. queued destructions, then a requested scene load.
 class Engine {
 public:
   /// `settings` defaults to a store in memory.
@@ -53,6 +54,8 @@ public:
   UtcClock& Clock() { return clock; }
   SettingsStore& Settings() { return *settings; }
   Resources& GetResources() { return resources; }
+  /// The platform's pause and resume notifications (the app in the background or back).
+  AppPause& GetAppPause() { return appPause; }
 
   /// The source of input events; not owned. Without one, input stays idle.
   void SetInputBackend(InputBackend* backend) { inputBackend = backend; }
@@ -98,6 +101,7 @@ private:
   UtcClock clock;
   std::unique_ptr<SettingsStore> settings;
   Resources resources;
+  AppPause appPause;
   std::map<std::string, SceneBuilder, std::less<>> scenes;
   std::vector<EngineSystem*> systems;
   InputBackend* inputBackend = nullptr;

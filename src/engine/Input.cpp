@@ -148,6 +148,14 @@ void Input::SetAnalogAxis(std::string_view name, float value) {
   analog[index] = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
 }
 
+void Input::ReleaseAll() {
+  pointer.SetLevel(false);
+  for (Control& key : keys) key.SetLevel(false);
+  pressedByBackend.fill(false);
+  UpdateButtons();
+  analog.fill(0.0f);
+}
+
 void Input::SetScreenSize(glm::ivec2 size) {
   if (size.x < 1 || size.y < 1) {
     Log::Warning("Input: ignoring screen size {}x{}; keeping {}x{}", size.x, size.y, screenSize.x, screenSize.y);

@@ -105,6 +105,10 @@ public:
   /// The analog part of the named axis (a pad stick), clamped to [−1, 1]; NaN reads as 0. It stays until
   /// set again. Unknown names are logged and ignored.
   void SetAnalogAxis(std::string_view name, float value);
+  /// Lets go of everything: the pointer (where it is), every key and button, and the analog axes. What
+  /// was down shows its Up edge this frame. For a backend that hands its events to someone else for a
+  /// while, so that nothing stays held here meanwhile.
+  void ReleaseAll();
 
   /// Replaces the list of connected pads (on connect or disconnect, not per frame: it allocates).
   void SetConnectedPads(std::vector<std::string> names) { padNames = std::move(names); }

@@ -19,7 +19,7 @@ std::optional<std::string> WithHomeOnly(const char* name) {
 TEST(LaunchOptions, ParsesEveryOption) {
   const auto parsed = ParseLaunchOptions(
       {"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/save", "--scene", "GamePlayScene",
-       "--autoplay", "--report", "-", "--no-vsync", "--pad-mappings", "/tmp/pads.txt"},
+       "--autoplay", "--report", "-", "--no-vsync", "--pad-mappings", "/tmp/pads.txt", "--no-ads"},
       &WithXdg);
   ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
   const auto& options = std::get<LaunchOptions>(parsed);
@@ -32,6 +32,7 @@ TEST(LaunchOptions, ParsesEveryOption) {
   EXPECT_EQ(options.report, "-");
   EXPECT_FALSE(options.vsync);
   EXPECT_EQ(options.padMappings, std::filesystem::path("/tmp/pads.txt"));
+  EXPECT_TRUE(options.noAds);
 }
 
 TEST(LaunchOptions, VsyncIsOnUnlessTurnedOff) {
@@ -63,6 +64,7 @@ TEST(LaunchOptions, DefaultsComeFromTheEnvironment) {
   EXPECT_TRUE(xdg.report.empty());
   EXPECT_TRUE(xdg.vsync);
   EXPECT_TRUE(xdg.padMappings.empty());
+  EXPECT_FALSE(xdg.noAds) << "the promotion cards are on unless turned off";
   const auto home = std::get<LaunchOptions>(ParseLaunchOptions({}, &WithHomeOnly));
   EXPECT_EQ(home.dataDir, std::filesystem::path("/home/player/.local/share/tumble"));
 }
@@ -81,6 +83,7 @@ TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
       {{"--frames"}, 2, "--frames"},
       {{"--pad-mappings"}, 2, "--pad-mappings"},
       {{"--help"}, 0, "--no-vsync"},
+      {{"--help"}, 0, "--no-ads"},
       {{"--frames", "zero"}, 2, "--frames: must be a whole number above 0, not 'zero'"},
       {{"--frames", "0"}, 2, "--frames: must be a whole number above 0, not '0'"},
       {{"--frames", "-5"}, 2, "--frames: must be a whole number above 0, not '-5'"},

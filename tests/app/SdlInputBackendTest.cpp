@@ -1,5 +1,6 @@
 #include "app/SdlInputBackend.h"
 
+#include "engine/AppPause.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Key.h"
@@ -333,6 +334,42 @@ TEST_F(SdlInputBackendTest, WindowResizeSetsTheScreenSizeAndThePositionScale) {
 
   backend.reset();
   SDL_DestroyWindow(window);
+}
+
+struct PauseListener {
+  std::vector<bool> heard;
+  void OnPause(bool paused) { heard.push_back(paused); }
+};
+
+TEST_F(SdlInputBackendTest, FocusAndMinimiseAreTheAppGoingToTheBackgroundAndBack) {
+  MakeBackend();
+  AppPause pause;
+  PauseListener listener;
+  pause.PauseChanged.Subscribe<&PauseListener::OnPause>(listener);
+  backend->ConnectAppPause(pause);
+  const struct {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::vector<bool> heard;
+  } steps[] = {
+      {"the first focus changes nothing", {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, {}},
+      {"focus lost", {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, {true}},
+      {"minimised while unfocused: still behind", {WindowEvent(SDL_WINDOWEVENT_MINIMIZED)}, {}},
+      {"restored, not yet focused", {WindowEvent(SDL_WINDOWEVENT_RESTORED)}, {}},
+      {"focused again", {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, {false}},
+      {"minimised and restored in one frame",
+       {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_RESTORED)},
+       {true, false}},
+      {"other window events", {WindowEvent(SDL_WINDOWEVENT_MOVED), WindowEvent(SDL_WINDOWEVENT_EXPOSED)}, {}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    listener.heard.clear();
+    Frame(step.events);
+    EXPECT_EQ(listener.heard, step.heard);
+  }
+  EXPECT_FALSE(pause.Paused());
+  pause.PauseChanged.Unsubscribe<&PauseListener::OnPause>(listener);
 }
 
 TEST_F(SdlInputBackendTest, PadsOpenAtStartAndOnHotPlug) {

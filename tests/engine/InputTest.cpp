@@ -253,6 +253,34 @@ TEST(InputTest, ScreenSizeDefaultsAndRejectsEmptySizes) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 
+TEST(InputTest, ReleaseAllLetsGoOfEverythingWithUpEdgesAndKeepsThePosition) {
+  Input input;
+  input.PointerPressed({40.0f, 50.0f});
+  input.KeyPressed(Key::W);
+  input.KeyPressed(Key::Space);
+  input.PressButton(Input::kButtonFire2);
+  input.SetAnalogAxis(Input::kAxisHorizontal, 0.8f);
+  input.BeginFrame();
+
+  input.ReleaseAll();
+  EXPECT_TRUE(input.PointerUp());
+  EXPECT_FALSE(input.PointerHeld());
+  EXPECT_EQ(input.PointerPosition(), glm::vec2(40.0f, 50.0f));
+  EXPECT_TRUE(input.GetKeyUp(Key::W));
+  EXPECT_FALSE(input.GetKey(Key::W));
+  EXPECT_TRUE(input.GetButtonUp(Input::kButtonJump)) << "Space was holding it";
+  EXPECT_TRUE(input.GetButtonUp(Input::kButtonFire2));
+  EXPECT_EQ(input.GetAxis(Input::kAxisHorizontal), 0.0f);
+  EXPECT_EQ(input.GetAxis(Input::kAxisVertical), 0.0f) << "W was holding it";
+
+  // Nothing was down: nothing goes up.
+  input.BeginFrame();
+  input.ReleaseAll();
+  EXPECT_FALSE(input.PointerUp());
+  EXPECT_FALSE(input.GetKeyUp(Key::W));
+  EXPECT_FALSE(input.GetButtonUp(Input::kButtonFire2));
+}
+
 TEST(InputTest, ConnectedPadsAreWhatTheBackendLastSet) {
   Input input;
   EXPECT_TRUE(input.ConnectedPadNames().empty());

@@ -66,7 +66,7 @@ Button& PillButton(Builder& b, SceneObject& parent, std::string name, Anchor anc
   return button;
 }
 
-void BuildStartPage(Builder& b, LevelManager& manager) {
+SceneObject& BuildStartPage(Builder& b, LevelManager& manager) {
   RectTransform& page = Rect(b.scene, b.canvas, "StartPage", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   SceneObject& root = page.Object();
   Picture(b.scene, root, "Backdrop", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {0.0f, 0.0f, 0.0f, 0.35f});
@@ -76,15 +76,17 @@ void BuildStartPage(Builder& b, LevelManager& manager) {
 
   Button& play = PillButton(b, root, "PlayButton", Anchor::Centre, {0.0f, -90.0f}, {340.0f, 110.0f}, "PLAY", 60.0f);
 
-  Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 76.0f}, {1100.0f, 40.0f},
+  // The hints stand clear of the banner strip along the bottom edge.
+  Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 132.0f}, {1100.0f, 40.0f},
         "Drag anywhere to run, let go to dash", 28.0f, {1.0f, 1.0f, 1.0f, 0.85f});
-  Label(b.scene, root, "Keys", Anchor::Bottom, {0.0f, 34.0f}, {1100.0f, 36.0f},
+  Label(b.scene, root, "Keys", Anchor::Bottom, {0.0f, 90.0f}, {1100.0f, 36.0f},
         "Keys: W A S D or arrows to run, Space to dash   Pad: left stick to run, B to dash", 24.0f,
         {1.0f, 1.0f, 1.0f, 0.7f});
 
   auto& start = root.AddComponent<StartPage>();
   start.Manager = &manager;
   start.PlayButton = &play;
+  return root;
 }
 
 // A joystick as the player sees it: a ring for the base and a disc for the knob.
@@ -241,14 +243,20 @@ GuageView& BuildGauge(Builder& b) {
   return gauge;
 }
 
+struct ResultPage {
+  ResultView& view;
+  Button& playAgain;
+};
+
 // The ranking at the end, with the restart.
-ResultView& BuildResultPage(Builder& b) {
+ResultPage BuildResultPage(Builder& b) {
   constexpr int kRows = 8;
   constexpr float kRowWidth = 460.0f;
   RectTransform& page = Rect(b.scene, b.canvas, "Result", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   SceneObject& root = page.Object();
   Picture(b.scene, root, "Backdrop", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {0.0f, 0.0f, 0.0f, 0.45f});
-  Image& panel = Picture(b.scene, root, "Panel", Anchor::Centre, {0.0f, 0.0f}, {520.0f, 620.0f}, b.Art(kArtRounded),
+  // A little above the middle, clear of the banner strip along the bottom edge.
+  Image& panel = Picture(b.scene, root, "Panel", Anchor::Centre, {0.0f, 16.0f}, {520.0f, 620.0f}, b.Art(kArtRounded),
                          {0.06f, 0.07f, 0.12f, 0.85f});
   Label(b.scene, panel.Object(), "Title", Anchor::Top, {0.0f, -18.0f}, {480.0f, 70.0f}, "RESULTS", 60.0f,
         palette::kSun);
@@ -260,7 +268,7 @@ ResultView& BuildResultPage(Builder& b) {
   Button& again = PillButton(b, panel.Object(), "Again", Anchor::Bottom, {0.0f, 24.0f}, {300.0f, 84.0f}, "PLAY AGAIN",
                              40.0f);
   view.BindRestart(again);
-  return view;
+  return {view, again};
 }
 
 // A name tag over a character while it is on the screen, an icon at the edge while it is not. The tag's
@@ -325,7 +333,8 @@ void RegisterGamePlayInterfaceTemplates(Resources& resources) {
                      MakePopUpTemplate("PlayerHitByBull", "OUCH!", {1.0f, 0.32f, 0.28f, 1.0f}, 1.2f));
 }
 
-void BuildGamePlayInterface(Scene& scene, LevelManager& manager, VirtualJoystickController& joystick) {
+GamePlayInterfaceParts BuildGamePlayInterface(Scene& scene, LevelManager& manager,
+                                              VirtualJoystickController& joystick) {
   SceneObject& canvasObject = scene.CreateObject("Interface");
   // The panels line the top edge side by side: the whole reference width stays on screen in any window.
   canvasObject.AddComponent<Canvas>().scaleMode = Canvas::ScaleMode::Expand;
@@ -357,19 +366,20 @@ void BuildGamePlayInterface(Scene& scene, LevelManager& manager, VirtualJoystick
   auto& bullAction = popUps.Object().AddComponent<BullActionView>();
   bullAction.bullHitPlayerEffectPrefab = resources.Load(kBullHitPlayerTemplatePath);
   bullAction.playerHitByBullEffectPrefab = resources.Load(kPlayerHitByBullTemplatePath);
-  ResultView& result = BuildResultPage(builder);
-  BuildStartPage(builder, manager);
+  const ResultPage result = BuildResultPage(builder);
+  SceneObject& startPage = BuildStartPage(builder, manager);
 
   auto& ui = scene.CreateObject("UIManager").AddComponent<UIManager>();
   ui.levelManager = &manager;
   ui.JoystickDisplay = &display;
   ui.InitialCountDownDisplay = &countdown;
   ui.GameCountDownDisplay = &clock;
-  ui.SummaryView = &result;
+  ui.SummaryView = &result.view;
   ui.POIsTrackingView = &tracker;
   ui.LeaderboardView = &leaderboard;
   ui.BullGuageView = &gauge;
   ui.BullActionEffectView = &bullAction;
+  return {startPage, result.playAgain, tracker};
 }
 
 }  // namespace tumble

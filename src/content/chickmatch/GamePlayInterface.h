@@ -4,9 +4,12 @@
 
 namespace tumble {
 
+class Button;
 class LevelManager;
+class POITracker;
 class Resources;
 class Scene;
+class SceneObject;
 class VirtualJoystickController;
 
 /// A character's name tag and edge icon, which follows it on the screen.
@@ -19,9 +22,16 @@ inline constexpr std::string_view kPlayerHitByBullTemplatePath = "ChickMatch/UI/
 /// Registers the interface's templates (name tag and pop-ups) under their paths.
 void RegisterGamePlayInterfaceTemplates(Resources& resources);
 
+/// The parts of the interface that the scene's other components refer to.
+struct GamePlayInterfaceParts {
+  SceneObject& startPage;
+  Button& playAgain;  ///< the result page's restart
+  POITracker& tags;   ///< the name tags, whose edge icons keep out of the areas it lists
+};
+
 /// The chick match's interface on one canvas: the start page, the heads-up views (countdown, clock,
 /// leaderboard, chick gauge, name tags, bull pop-ups, joystick picture), the result page, and the interface
 /// manager that switches them with the match.
-void BuildGamePlayInterface(Scene& scene, LevelManager& manager, VirtualJoystickController& joystick);
+GamePlayInterfaceParts BuildGamePlayInterface(Scene& scene, LevelManager& manager, VirtualJoystickController& joystick);
 
 }  // namespace tumble

@@ -1,10 +1,13 @@
 #include "content/chickmatch/GamePlayScene.h"
 
 #include "content/characters/CharacterLayers.h"
+#include "content/chickmatch/ChickMatchAds.h"
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/GamePlayInterface.h"
 #include "content/fx/EffectTemplates.h"
+#include "content/services/AdCardView.h"
+#include "content/services/ServiceTemplates.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/FollowCamera.h"
 #include "game/characters/UserControlThirdPerson.h"
@@ -13,6 +16,9 @@
 #include "game/match/Constants.h"
 #include "game/match/LevelManager.h"
 #include "game/movers/AlignToTarget.h"
+#include "game/services/AdManager.h"
+#include "game/services/FacebookManager.h"
+#include "game/ui/POITracker.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -161,7 +167,19 @@ void RegisterGamePlayScene(Engine& engine) {
     manager.Chick = chick;
 
     scene.CreateObject("RosterColours").AddComponent<RosterColours>().Manager = &manager;
-    BuildGamePlayInterface(scene, manager, joystick);
+    const GamePlayInterfaceParts ui = BuildGamePlayInterface(scene, manager, joystick);
+
+    // The services a player meets here: ads around the match, and the app's activation report.
+    SceneObject& services = scene.CreateObject("Services");
+    auto& ads = services.AddComponent<AdManager>();
+    ads.gameID = std::string(kAdGameId);
+    services.AddComponent<FacebookManager>();
+    auto& placements = services.AddComponent<ChickMatchAds>();
+    placements.Ads = &ads;
+    placements.StartScreen = &ui.startPage;
+    placements.PlayAgain = &ui.playAgain;
+    // Made by the first load, kept by the later ones; edge icons stay off its banner strip.
+    if (AdCardView* cards = AdCardView::Instance(owner)) ui.tags.KeepClear.emplace_back(cards->Banner);
   });
 }
 

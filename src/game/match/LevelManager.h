@@ -134,13 +134,15 @@ protected:
       "Uma", "Vic", "Wren", "Xan", "Yara", "Zed", "Ines", "Omar", "Ravi", "Suki",
   };
 
+  /// A display name for a computer character from `unused` (names of `randomNames` not yet given out),
+  /// which it takes the name from; one random draw. Start with `unused` empty: it fills from the list, and
+  /// again once every name is out.
+  std::string DrawComputerName(std::vector<std::string>& unused);
+
 private:
   /// Builds the roster (the human first, named "Me", then the computer players) and the first chicks;
   /// hides the bull and listens to its meals.
   void InitGame();
-  /// A display name for a computer character from `unused` (names of `randomNames` not yet given out),
-  /// which it takes the name from; one random draw.
-  std::string DrawComputerName(std::vector<std::string>& unused);
   /// A roster character at a stage point, from `PlayerPrefab`.
   CharacterThirdPerson* CreatePlayer();
   /// A point of `StageArea` at `height`: x drawn before z.

@@ -6,6 +6,7 @@
 #include "game/match/EatChicks.h"
 #include "game/match/EatPlayers.h"
 #include "game/match/Eatable.h"
+#include "game/match/MatchRecorder.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/UserControlAI.h"
 #include "game/characters/UserControlIdle.h"
@@ -99,6 +100,8 @@ bool LevelManager::CheckReferences(std::string_view componentName, std::initiali
 }
 
 CharacterThirdPerson* LevelManager::CurrentBullOwner() const { return currBullOwner.Get(); }
+
+MatchReport& LevelManager::AddMatchReport(SceneObject& host) { return host.AddComponent<MatchRecorder>(); }
 
 void LevelManager::PrepareGame() {}
 

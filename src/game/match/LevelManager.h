@@ -27,6 +27,7 @@ namespace tumble {
 
 class CharacterThirdPerson;
 class Eatable;
+class MatchReport;
 class Haptics;
 class UserControlThirdPerson;
 struct Template;
@@ -91,6 +92,8 @@ public:
   CharacterThirdPerson* CurrentBullOwner() const;
   /// Chicks spawned since the scene loaded, dropped ones included.
   int ChicksSpawned() const { return chicksSpawned; }
+  /// Adds to `host` the report of this match type (the chick match's MatchRecorder) and returns it.
+  virtual MatchReport& AddMatchReport(SceneObject& host);
 
 protected:
   void OnEnable() override;

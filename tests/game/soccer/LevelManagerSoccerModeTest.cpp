@@ -1,9 +1,12 @@
 #include "game/soccer/SoccerMatchRig.h"
 
+#include "game/match/MatchReport.h"
+
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -210,6 +213,46 @@ TEST(LevelManagerSoccerModeTest, TheEndDuringACeremonyOrAResetGoesStraightToIdle
     const CharacterThirdPerson& player = *match.manager->redTeam.front();
     EXPECT_EQ(player.userControl(), player.GetComponent<UserControlIdle>());
   }
+}
+
+TEST(SoccerMatchRecorderTest, TheReportTellsTheScoreWhoScoredAndWhatWasSaved) {
+  SoccerMatch match;
+  match.manager->ChangeGameDuration(12.0f);
+  MatchReport& recorder = match.manager->AddMatchReport(match.engine.GetScene().CreateObject("Report"));
+  recorder.seed = 42;
+  ASSERT_TRUE(match.KickOff());
+  // The blue player at the front touches the ball, then red scores twice and blue once.
+  CharacterThirdPerson& toucher = *match.manager->blueTeam.front();
+  Contact touch;
+  touch.otherObject = &CharacterRig::Of(toucher.Object())->RootMuscle()->Object();
+  touch.otherObject->SetTag(std::string(Constants::TagPlayer));
+  match.ball->GetComponent<RememberPlayers>()->OnContactBegin(touch);
+  for (SceneObject* goal : {match.theirGoal, match.myGoal, match.theirGoal}) {
+    match.BallInto(*goal);
+    for (int i = 0; i < 300 && match.manager->CurrentGameplayState() != State::Playing; ++i) match.Frames(1);
+  }
+  for (int i = 0; i < 60 * 15 && !recorder.MatchOver(); ++i) match.Frames(1);
+  ASSERT_TRUE(recorder.MatchOver());
+  const nlohmann::json report = recorder.Report();
+  EXPECT_EQ(report["seed"], 42);
+  EXPECT_EQ(report["state"], "End");
+  EXPECT_EQ(report["my_score"], 2);
+  EXPECT_EQ(report["their_score"], 1);
+  EXPECT_EQ(report["result"], "win");
+  ASSERT_EQ(report["goals"].size(), 3u);
+  EXPECT_EQ(report["goals"][0]["side"], "red");
+  EXPECT_EQ(report["goals"][1]["side"], "blue");
+  EXPECT_EQ(report["goals"][0]["scorer"], toucher.DisplayName) << "the last to touch the ball";
+  EXPECT_LT(report["goals"][0]["time_s"].get<double>(), report["goals"][1]["time_s"].get<double>());
+  ASSERT_EQ(report["characters"].size(), 6u);
+  int touches = 0;
+  for (const auto& character : report["characters"]) touches += character["ball_touches"].get<int>();
+  EXPECT_EQ(touches, 1);
+  EXPECT_EQ(report["characters"][0]["is_player"], true);
+  EXPECT_EQ(report["characters"][0]["team"], "red");
+  EXPECT_EQ(report["characters"][3]["team"], "blue");
+  EXPECT_EQ(report["saved"]["played"], 1);
+  EXPECT_EQ(report["saved"]["won"], 1);
 }
 
 TEST(UserControlSoccerAITest, ItRunsBehindTheBallTowardTheGoalItAttacks) {

@@ -39,6 +39,12 @@ const CLI::Validator kAboveZero(
 const CLI::Validator kNotEmpty(
     [](std::string& value) -> std::string { return value.empty() ? "must not be empty" : std::string(); }, "");
 
+const CLI::Validator kQualityName(
+    [](std::string& value) -> std::string {
+      return ParseQuality(value) ? std::string() : "must be low or high, not '" + value + "'";
+    },
+    "");
+
 std::string SceneList(std::span<const std::string_view> scenes) {
   std::string list;
   for (const std::string_view scene : scenes) {
@@ -119,6 +125,15 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
           ->check(kNotEmpty)
           ->needs(framesOption)
           ->excludes("--headless");
+  std::string quality;
+  CLI::Option* qualityOption =
+      app.add_option("--quality", quality,
+                     "How the window draws: high (4x multisampling, a 2048-texel shadow map) or low (no "
+                     "multisampling, a shadow map sized to the window: the same picture for a fraction of the "
+                     "work). Default: the stored setting if there is one, else low on a software renderer such as "
+                     "llvmpipe and high otherwise")
+          ->type_name("low|high")
+          ->check(kQualityName);
   app.footer("Paths are relative to the folder the command was typed in.\n"
              "Exit status: 0 when the run ends normally, 2 for a bad command line or an unknown scene, 1 when "
              "there is no display (without --headless), the window cannot be opened or the report or screenshot "
@@ -138,6 +153,7 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
   if (seedOption->count() > 0) options.seed = seed;
   if (padMappingsOption->count() > 0) options.padMappings = padMappings;
   if (screenshotOption->count() > 0) options.screenshot = screenshot;
+  if (qualityOption->count() > 0) options.quality = ParseQuality(quality);
   options.dataDir = dataDirOption->count() > 0 ? std::filesystem::path(dataDir) : DefaultDataDir(environment);
   return options;
 }

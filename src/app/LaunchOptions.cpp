@@ -128,10 +128,10 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
   std::string quality;
   CLI::Option* qualityOption =
       app.add_option("--quality", quality,
-                     "How the window draws: high (4x multisampling, a 2048-texel shadow map) or low (no "
-                     "multisampling, a shadow map sized to the window: the same picture for a fraction of the "
-                     "work). Default: the stored setting if there is one, else low on a software renderer such as "
-                     "llvmpipe and high otherwise")
+                     "How the window draws: high (4x multisampling, a 2048x2048 shadow map) or low (no "
+                     "multisampling, shading straight into the window over a shadow map sized to it: the same "
+                     "picture with harder edges, for about half the work). Default: the stored RenderQuality "
+                     "setting if there is one, else low on a software renderer such as llvmpipe and high otherwise")
           ->type_name("low|high")
           ->check(kQualityName);
   app.footer("Paths are relative to the folder the command was typed in.\n"

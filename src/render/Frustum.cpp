@@ -49,15 +49,23 @@ Frustum Frustum::FromClip(const glm::mat4& viewProjection) {
   return frustum;
 }
 
-bool Frustum::Excludes(const OrientedBox& box) const { return ExcludesSwept(box, glm::vec3(0.0f)); }
+// Plain loops: these run for every instance of every frame, and the compiler keeps them inline.
+bool Frustum::Excludes(const OrientedBox& box) const {
+  for (const glm::vec4& plane : planes) {
+    const glm::vec3 normal(plane);
+    if (glm::dot(normal, box.centre) + plane.w + Reach(normal, box) < 0.0f) return true;
+  }
+  return false;
+}
 
 bool Frustum::ExcludesSwept(const OrientedBox& box, const glm::vec3& sweep) const {
-  return std::any_of(planes.begin(), planes.end(), [&](const glm::vec4& plane) {
+  for (const glm::vec4& plane : planes) {
     const glm::vec3 normal(plane);
     // Along the sweep the distance to the plane changes linearly: the end that gets further in decides.
     const float along = std::max(glm::dot(normal, sweep), 0.0f);
-    return glm::dot(normal, box.centre) + plane.w + Reach(normal, box) + along < 0.0f;
-  });
+    if (glm::dot(normal, box.centre) + plane.w + Reach(normal, box) + along < 0.0f) return true;
+  }
+  return false;
 }
 
 bool Frustum::ExcludesShadow(const OrientedBox& caster, const glm::vec3& sweep, const AxisBox& receivers) const {

@@ -172,11 +172,14 @@ void RenderSystem::Collect(const Camera& camera, float shadowDistance) {
 
   // Stage every instance that is seen or may cast, with its bounds and batch key, and gather the box
   // around what receives shadows.
+  // Sized by the renderers, not by this frame's count, so that more of them coming into view allocates
+  // nothing.
   if (staged.size() < renderers.size()) {
     staged.resize(renderers.size());
     stagedBounds.resize(renderers.size());
     stagedKeys.resize(renderers.size());
     stagedPasses.resize(renderers.size());
+    instances.resize(renderers.size());
   }
   AxisBox receivers;
   std::uint32_t total = 0;
@@ -242,7 +245,6 @@ void RenderSystem::Collect(const Camera& camera, float shadowDistance) {
     first += sceneOnly + both + shadowOnly;
   }
 
-  if (instances.size() < placed) instances.resize(placed);
   for (std::uint32_t i = 0; i < total; ++i) {
     if (stagedPasses[i] == kNoPass) continue;
     instances[keyFill[stagedKeys[i]][stagedPasses[i]]++] = staged[i];

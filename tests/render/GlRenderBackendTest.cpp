@@ -365,8 +365,9 @@ protected:
     RenderSystem render(engine, std::move(created));
     Scene& scene = engine.GetScene();
     const auto add = [&](const Shape& shape, const glm::vec3& position, const glm::vec3& colour) {
-      scene.CreateObject("shape").SetPosition(position);
-      scene.Roots().back()->AddComponent<MeshRenderer>(shape, colour);
+      SceneObject& object = scene.CreateObject("shape");
+      object.SetPosition(position);
+      object.AddComponent<MeshRenderer>(shape, colour);
     };
     add(Shape::Box({12.0f, 1.0f, 12.0f}), {0.0f, -0.5f, 0.0f}, {0.75f, 0.82f, 0.7f});
     add(Shape::Sphere(0.6f), {0.0f, 2.0f, 0.0f}, {0.9f, 0.15f, 0.1f});
@@ -434,11 +435,14 @@ TEST_F(GlQualityTest, LowQualityShowsTheSameColoursAwayFromEdges) {
   EXPECT_EQ(differing, 0);
 }
 
-// An output without a depth buffer (here a framebuffer object of colour alone) makes low quality draw
-// through a target of its own and copy it over: the pixels are the ones it draws straight into a window,
-// so the target is neither multisampled nor linear.
-// The test binds that framebuffer itself, as a caller of the backend would.
+// An output without a depth buffer (here a framebuffer object of colour alone, bound by the test as a
+// caller of the backend would) makes low quality draw through a target of its own and copy it over: the
+// pixels are the ones it draws straight into the window, so that target is neither multisampled nor linear.
 TEST_F(GlQualityTest, LowQualityThroughItsOwnTargetDrawsTheSamePixels) {
+  GLint windowDepth = 0;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                        &windowDepth);
+  if (windowDepth < 24) GTEST_SKIP() << "the window has " << windowDepth << " depth bits: both draws would be copied";
   const std::vector<std::uint8_t> direct = Draw(RenderQuality::Low);
   GLuint colour = 0;
   GLuint framebuffer = 0;

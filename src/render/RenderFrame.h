@@ -59,9 +59,10 @@ struct RenderFrame {
   /// Valid when hasCamera is true.
   ShadowProjection shadow;
   const MeshLibrary* meshes = nullptr;
-  /// The scene pass's draws, in mesh order.
+  /// The scene pass's draws in the order to draw them: by mesh, instances larger than a few metres (floors,
+  /// walls) after the rest.
   std::span<const MeshBatch> batches;
-  /// The shadow pass's draws: casters only, in mesh order.
+  /// The shadow pass's draws: casters only, in the same order.
   std::span<const MeshBatch> shadowBatches;
   std::span<const MeshInstance> instances;
   const Overlay2D* overlay = nullptr;

@@ -27,12 +27,18 @@ namespace {
 // On-screen radii in pixels from which round shapes use the finest and the middle level of detail.
 constexpr float kFineRadiusPixels = 52.0f;
 constexpr float kCoarseRadiusPixels = 13.0f;
+// Half-size in metres along some world axis above which an instance is a backdrop (a floor, a wall).
+constexpr float kBackdropExtent = 3.0f;
 
 bool Drawn(const MeshRenderer& renderer) { return renderer.IsActiveAndEnabled() && !renderer.IsDestroying(); }
 
-// Batches are keyed by mesh id and shadow flag; casters of a mesh come before the rest.
-std::uint32_t BatchKey(std::uint32_t mesh, bool castShadows) { return mesh * 2 + (castShadows ? 0 : 1); }
-bool CastsShadows(std::uint32_t key) { return key % 2 == 0; }
+// Batches are keyed by mesh id, backdrop flag and shadow flag; casters of a mesh come before the rest.
+std::uint32_t BatchKey(std::uint32_t mesh, bool backdrop, bool castShadows) {
+  return mesh * 4 + (backdrop ? 2 : 0) + (castShadows ? 0 : 1);
+}
+std::uint32_t MeshOf(std::uint32_t key) { return key / 4; }
+bool IsBackdrop(std::uint32_t key) { return (key & 2) != 0; }
+bool CastsShadows(std::uint32_t key) { return (key & 1) == 0; }
 
 }  // namespace
 
@@ -209,13 +215,15 @@ void RenderSystem::Collect(const Camera& camera, float shadowDistance) {
         depth > nearClip ? 0.5f * glm::length(glm::vec3(model[0])) * focal / depth : kFineRadiusPixels;
     const std::size_t level = radiusPixels >= kFineRadiusPixels ? 0 : radiusPixels >= kCoarseRadiusPixels ? 1 : 2;
     stagedBounds[total] = bounds;
-    stagedKeys[total] = BatchKey(renderer->meshIds[level], renderer->castShadows);
+    const glm::vec3 extent = bounds.Extent();
+    const bool backdrop = std::max({extent.x, extent.y, extent.z}) > kBackdropExtent;
+    stagedKeys[total] = BatchKey(renderer->meshIds[level], backdrop, renderer->castShadows);
     stagedPasses[total] = static_cast<std::uint8_t>(onScreen ? kScenePass : kNoPass);
     ++total;
   }
 
   // Casters join the shadow pass once the receivers are known; count per key and set of passes.
-  keyFill.assign(std::max<std::size_t>(keyFill.size(), 2 * meshes.Count()), PassCounts{});
+  keyFill.assign(std::max<std::size_t>(keyFill.size(), 4 * meshes.Count()), PassCounts{});
   std::uint32_t placed = 0;
   for (std::uint32_t i = 0; i < total; ++i) {
     std::uint8_t& passes = stagedPasses[i];
@@ -228,21 +236,26 @@ void RenderSystem::Collect(const Camera& camera, float shadowDistance) {
   }
 
   // Lay the keys out in order, each as [scene only | both passes | shadow only], so that the scene's
-  // batch and the shadow's batch of a key are both one range.
+  // batch and the shadow's batch of a key are both one range. Backdrops go last: drawn after what stands
+  // on them, their pixels under it fail the depth test before they are shaded (on a CPU rasterizer,
+  // shading is most of a frame's cost).
   batches.clear();
   shadowBatches.clear();
   std::uint32_t first = 0;
-  for (std::uint32_t key = 0; key < keyFill.size(); ++key) {
-    PassCounts& count = keyFill[key];
-    const std::uint32_t sceneOnly = count[kScenePass];
-    const std::uint32_t both = count[kBothPasses];
-    const std::uint32_t shadowOnly = count[kShadowPass];
-    const std::uint32_t mesh = key / 2;
-    if (sceneOnly + both > 0) batches.push_back(MeshBatch{mesh, first, sceneOnly + both, CastsShadows(key)});
-    if (both + shadowOnly > 0) shadowBatches.push_back(MeshBatch{mesh, first + sceneOnly, both + shadowOnly, true});
-    // From counts to the next place of each set.
-    count = PassCounts{first, first + sceneOnly, first + sceneOnly + both};
-    first += sceneOnly + both + shadowOnly;
+  for (const bool backdrops : {false, true}) {
+    for (std::uint32_t key = 0; key < keyFill.size(); ++key) {
+      if (IsBackdrop(key) != backdrops) continue;
+      PassCounts& count = keyFill[key];
+      const std::uint32_t sceneOnly = count[kScenePass];
+      const std::uint32_t both = count[kBothPasses];
+      const std::uint32_t shadowOnly = count[kShadowPass];
+      const std::uint32_t mesh = MeshOf(key);
+      if (sceneOnly + both > 0) batches.push_back(MeshBatch{mesh, first, sceneOnly + both, CastsShadows(key)});
+      if (both + shadowOnly > 0) shadowBatches.push_back(MeshBatch{mesh, first + sceneOnly, both + shadowOnly, true});
+      // From counts to the next place of each set.
+      count = PassCounts{first, first + sceneOnly, first + sceneOnly + both};
+      first += sceneOnly + both + shadowOnly;
+    }
   }
 
   for (std::uint32_t i = 0; i < total; ++i) {

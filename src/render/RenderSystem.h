@@ -30,8 +30,9 @@ class Texture;
 /// Draws the engine's scene after the late ticks: fits the sun's shadow map to the main camera, collects
 /// the mesh renderers that are drawn, leaves out those outside the camera's view (and, from the shadow
 /// pass, the casters whose shadow cannot fall on anything seen), picks each round shape's level of detail
-/// by its size on the screen, groups the instances by mesh (and by whether they cast shadows), and hands
-/// the frame with this frame's overlay to its backend; then clears the overlay. Without an enabled camera
+/// by its size on the screen, groups the instances by mesh (and by whether they cast shadows), orders the
+/// groups so that floors and walls are drawn last, and hands the frame with this frame's overlay to its
+/// backend; then clears the overlay. Without an enabled camera
 /// only the background and the overlay are drawn. The viewport is the engine input's screen size.
 /// Nothing here allocates per frame once buffers have grown to the scene's size.
 ///
@@ -122,7 +123,7 @@ private:
   std::vector<MeshInstance> instances;      // this frame's, grouped by batch key
   std::vector<MeshBatch> batches;
   std::vector<MeshBatch> shadowBatches;
-  std::vector<PassCounts> keyFill;          // per mesh id × shadow flag: counts, then next places
+  std::vector<PassCounts> keyFill;          // per batch key: counts, then next places
   RenderFrame frame;
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures;  // nullptr: failed to load
   std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;        // nullptr: failed to load

@@ -296,6 +296,23 @@ TEST_F(RenderSystemTest, ThePassesShareTheInstancesTheyBothDraw) {
   EXPECT_EQ(frame.instances.size(), 3u) << "each instance once";
 }
 
+// A floor and a wall are drawn after the shapes on them (whatever the mesh), so that the depth test spares
+// the pixels those cover.
+TEST_F(RenderSystemTest, FloorsAndWallsAreDrawnLast) {
+  Add("floor", Shape::Box({30.0f, 1.0f, 30.0f}), {0.5f, 0.5f, 0.5f}).Object().SetPosition({0.0f, -0.5f, 0.0f});
+  Add("wall", Shape::Box({30.0f, 1.0f, 0.5f}), {0.2f, 0.2f, 0.3f}).Object().SetPosition({0.0f, 0.5f, 8.0f});
+  Add("crate", Shape::Box(glm::vec3(1.0f)), {1, 0, 0}).Object().SetPosition({0.0f, 0.5f, 0.0f});
+  Add("ball", Shape::Sphere(0.5f), {0, 1, 0}).Object().SetPosition({1.0f, 0.5f, 0.0f});
+  Add("tile", Shape::Plane(2.5f, 2.5f), {0, 0, 1}).Object().SetPosition({-2.0f, 0.002f, 0.0f});
+  Step();
+  const RenderFrame& frame = render->LastFrame();
+  ASSERT_EQ(frame.batches.size(), 4u) << "the crate shares the box mesh with the floor, but not its batch";
+  const MeshBatch& last = frame.batches.back();
+  EXPECT_EQ(render->Meshes().Key(last.mesh).kind, MeshKey::Kind::Box);
+  EXPECT_EQ(ColoursIn(std::span<const MeshBatch>(&last, 1)),
+            (std::multiset<std::vector<float>>{{0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.3f}}));
+}
+
 TEST_F(RenderSystemTest, WithoutACameraOnlyTheOverlayIsDrawn) {
   Add("box", Shape::Box({1, 1, 1}), {1, 1, 1});
   Camera::Main(engine)->SetEnabled(false);

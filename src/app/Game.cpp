@@ -129,7 +129,7 @@ int RunWindowed(const Run& run, GameSystems& systems, InputBackend* bot) {
   run.engine.SetInputBackend(&input);
 
   // The renderer comes after the window, whose context it draws into, and goes before it.
-  const std::unique_ptr<GameRenderer> renderer = GameRenderer::Create(run.engine);
+  const std::unique_ptr<GameRenderer> renderer = GameRenderer::Create(run.engine, run.options.quality);
   if (!renderer) return 1;
   if (!run.options.screenshot.empty()) renderer->ScreenshotAt(*run.options.frames, run.options.screenshot);
 

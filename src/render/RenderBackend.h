@@ -13,6 +13,9 @@ public:
   /// Texels on a side of the sun's shadow map for a view of `viewportSize` pixels; asked every frame
   /// before the map is fitted.
   virtual int ShadowMapSize([[maybe_unused]] glm::ivec2 viewportSize) const { return RenderFrame::kShadowMapSize; }
+  /// Whether it looks at the frames at all. One that does not is given none: the render system then builds
+  /// no draw lists and asks the overlay sources for nothing (a headless run).
+  virtual bool LooksAtFrames() const { return true; }
 };
 
 }  // namespace tumble

@@ -62,7 +62,8 @@ RenderSystem* RenderSystem::Of(Engine& engine) { return engine.FindSystem<Render
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> value) {
   backend.reset();
-  backend = value != nullptr ? std::move(value) : std::make_unique<NullRenderBackend>();
+  // With no backend nothing looks at the frames: none are built.
+  backend = value != nullptr ? std::move(value) : std::make_unique<NullRenderBackend>(false);
 }
 
 void RenderSystem::AdoptEnabled() {
@@ -266,6 +267,7 @@ void RenderSystem::Collect(const Camera& camera, float shadowDistance) {
 }
 
 void RenderSystem::Render() {
+  if (!backend->LooksAtFrames()) return;
   frame.viewportSize = engine.GetInput().ScreenSize();
   frame.lighting = lighting;
   glm::vec3& sun = frame.lighting.sunDirection;

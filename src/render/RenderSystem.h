@@ -51,7 +51,8 @@ public:
   static RenderSystem* Of(Engine& engine);
 
   RenderBackend& Backend() { return *backend; }
-  /// Replaces the backend (the old one is destroyed first); nullptr gives a NullRenderBackend.
+  /// Replaces the backend (the old one is destroyed first); nullptr gives a NullRenderBackend that asks for
+  /// no frames, so none are built.
   void SetBackend(std::unique_ptr<RenderBackend> value);
 
   LightingSettings& Lighting() { return lighting; }

@@ -395,5 +395,38 @@ TEST_F(RenderSystemTest, LoadsAreCachedAndFailuresLoggedOnce) {
   EXPECT_EQ(render->LoadFont(std::string(Font::kDefaultPath)), font);
 }
 
+/// Counts the frames it is asked to paint into.
+struct PaintCounter : OverlaySource {
+  void DrawOverlay(Overlay2D& /*overlay*/) override { ++paints; }
+  int paints = 0;
+};
+
+TEST(RenderSystemFramesTest, ABackendThatLooksAtNoFramesGetsNoneBuilt) {
+  struct Case {
+    const char* name;
+    bool recording;
+    int paints;
+    std::uint64_t frames;
+  };
+  const Case cases[] = {{"recording", true, 3, 3}, {"headless", false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    auto backend = std::make_unique<NullRenderBackend>(c.recording);
+    const NullRenderBackend& null = *backend;
+    RenderSystem render(engine, std::move(backend));
+    PaintCounter counter;
+    render.AddOverlaySource(counter);
+    SceneObject& camera = engine.GetScene().CreateObject("Main Camera");
+    camera.SetTag(std::string(Camera::kMainCameraTag));
+    camera.AddComponent<Camera>();
+    engine.GetScene().CreateObject("Box").AddComponent<MeshRenderer>(Shape::Box(glm::vec3(1.0f)));
+    for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame);
+    EXPECT_EQ(counter.paints, c.paints);
+    EXPECT_EQ(null.Frames(), c.frames);
+    render.RemoveOverlaySource(counter);
+  }
+}
+
 }  // namespace
 }  // namespace tumble

@@ -26,6 +26,14 @@ struct RaycastHit {
   float distance = 0.0f;      ///< metres from the query's origin along its direction
 };
 
+/// What a bounds query found: a body, or a collider standing alone, with the box the broadphase holds for it.
+struct BoundsHit {
+  RigidBody* body = nullptr;      ///< nullptr for a static collider
+  Collider* collider = nullptr;   ///< the static collider (or a trigger); nullptr for a body, which may have several
+  glm::vec3 low{0.0f};            ///< world box as of the last step, Bullet's contact margin included
+  glm::vec3 high{0.0f};
+};
+
 /// Whether queries report trigger colliders.
 enum class QueryTriggers { Collide, Ignore };
 
@@ -75,6 +83,12 @@ public:
   int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
                  std::span<Collider*> results, std::uint32_t layerMask = kAllLayers,
                  QueryTriggers triggers = QueryTriggers::Collide);
+
+  /// Bodies and colliders whose broadphase boxes overlap the box from `low` to `high`, at most `results.size()`,
+  /// each once; returns how many were written (a full buffer may have left some out). No exact shape test: the
+  /// cheap first pass of a nearness check, a walk of the broadphase's trees.
+  int OverlapBounds(const glm::vec3& low, const glm::vec3& high, std::span<BoundsHit> results,
+                    std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
 
   /// Bodies and static colliders in the world.
   int BodyCount() const;

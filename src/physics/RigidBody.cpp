@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tumble {
@@ -147,7 +148,11 @@ glm::vec3 RigidBody::CentreOfMass() const {
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
   if (!Finite(force, "force")) return;
-  if (native == nullptr || kinematic || force == glm::vec3(0.0f)) return;
+  if (native == nullptr || force == glm::vec3(0.0f)) return;
+  if (kinematic) {
+    PushIgnored.Raise(*this, IgnoredPush{IgnoredPush::Kind::Force, force, glm::vec3(0.0f), mode});
+    return;
+  }
   const btVector3 f = ToBullet(force);
   if (BodyNative* body = Settled()) {
     btRigidBody& rigid = *body->rigid;
@@ -180,7 +185,11 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
 
 void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode) {
   if (!Finite(force, "force") || !Finite(worldPoint, "force position")) return;
-  if (native == nullptr || kinematic || force == glm::vec3(0.0f)) return;
+  if (native == nullptr || force == glm::vec3(0.0f)) return;
+  if (kinematic) {
+    PushIgnored.Raise(*this, IgnoredPush{IgnoredPush::Kind::ForceAtPosition, force, worldPoint, mode});
+    return;
+  }
   const btVector3 relative = ToBullet(worldPoint - CentreOfMass());
   const btVector3 f = ToBullet(force);
   if (BodyNative* body = Settled()) {
@@ -209,7 +218,11 @@ void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
 
 void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   if (!Finite(torque, "torque")) return;
-  if (native == nullptr || kinematic || torque == glm::vec3(0.0f)) return;
+  if (native == nullptr || torque == glm::vec3(0.0f)) return;
+  if (kinematic) {
+    PushIgnored.Raise(*this, IgnoredPush{IgnoredPush::Kind::Torque, torque, glm::vec3(0.0f), mode});
+    return;
+  }
   const btVector3 t = ToBullet(torque);
   if (BodyNative* body = Settled()) {
     btRigidBody& rigid = *body->rigid;
@@ -302,6 +315,10 @@ void RigidBody::WakeUp() {
   } else if (native != nullptr) {
     native->pending.sleep = false;
   }
+}
+
+bool RigidBody::IgnoresCollisionWith(const RigidBody& other) const {
+  return std::any_of(ignored.begin(), ignored.end(), [&other](const Ref<RigidBody>& r) { return r.Get() == &other; });
 }
 
 void RigidBody::IgnoreCollisionWith(RigidBody& other, bool ignore) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -42,6 +43,15 @@ constexpr bool Has(Freeze set, Freeze bit) { return (static_cast<std::uint8_t>(s
 enum class CollisionDetection {
   Discrete,    ///< cheapest; a small fast body may tunnel through thin walls
   Continuous,  ///< sweeps the body's core sphere each step: for balls and other fast small bodies
+};
+
+/// A force, torque or impulse given to a kinematic body, which takes none.
+struct IgnoredPush {
+  enum class Kind { Force, ForceAtPosition, Torque };
+  Kind kind = Kind::Force;
+  glm::vec3 value{0.0f};  ///< the force or torque as given, in the unit of `mode`
+  glm::vec3 point{0.0f};  ///< world point of a ForceAtPosition
+  ForceMode mode = ForceMode::Force;
 };
 
 /// A simulated body on its object. The colliders on its object and on descendants without a body of their
@@ -107,6 +117,13 @@ public:
   /// Contacts between this body and `other` are skipped (both ways) while `ignore` is set; kept while
   /// either body is out of the world (set before they join, or across deactivation).
   void IgnoreCollisionWith(RigidBody& other, bool ignore = true);
+  /// Whether IgnoreCollisionWith holds for `other`; a scan of this body's list.
+  bool IgnoresCollisionWith(const RigidBody& other) const;
+
+  /// Raised when a force, torque or impulse (an explosion too) is given to this body in the world while it
+  /// is kinematic, so that nothing was applied: a listener that makes the body dynamic may give it again.
+  /// Velocities set on a kinematic body are not pushes.
+  Event<RigidBody&, const IgnoredPush&> PushIgnored;
 
 protected:
   void OnEnable() override;

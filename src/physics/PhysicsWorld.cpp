@@ -702,6 +702,9 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
     native->spinBeforeStep = rigid.getAngularVelocity();
     SceneObject& object = native->body->Object();
     if (native->body->IsKinematic()) {
+      // Drawn frames blend it from where it was to where it is sent, as they blend a dynamic body's step.
+      native->stepStartPosition = ObjectPosition(object);
+      native->stepStartRotation = ObjectRotation(object);
       btTransform target = native->hasKinematicTarget ? native->kinematicTarget
                                                       : ToBullet(object.Position(), object.Rotation());
       // The body reaches its target within this step; its object goes there too, or the next step would
@@ -709,6 +712,9 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
       if (native->hasKinematicTarget) object.SetPose(FromBullet(target.getOrigin()), FromBullet(target.getRotation()));
       native->hasKinematicTarget = false;
       rigid.setWorldTransform(target);
+      native->writtenPosition = ObjectPosition(object);
+      native->writtenRotation = ObjectRotation(object);
+      native->blending = true;
       continue;
     }
     const glm::vec3 position = ObjectPosition(object);
@@ -768,7 +774,7 @@ void PhysicsWorld::Impl::BlendForDrawing(float alpha) {
   for (auto& native : bodies) {
     RigidBody& body = *native->body;
     native->drawnBlended = false;
-    if (!native->blending || body.IsKinematic() || !body.Interpolates()) continue;
+    if (!native->blending || !body.Interpolates()) continue;
     SceneObject& object = body.Object();
     // Game code may have put the object elsewhere since the step (a teleport): that is where it is drawn.
     if (ObjectPosition(object) != native->writtenPosition || ObjectRotation(object) != native->writtenRotation) continue;

@@ -99,10 +99,11 @@ public:
   /// frame is the cost of the layers above it).
   double LastBulletStepSeconds() const;
 
-  /// Drawing between steps: while on, each frame is drawn with every dynamic body that interpolates
+  /// Drawing between steps: while on, each frame is drawn with every body that interpolates
   /// (RigidBody::Interpolates) at its pose blended between the last two steps by how far game time has run
-  /// into the next one, and the true poses are back before the frame ends, so the simulation is the same
-  /// either way. Off by default: a run that draws nothing needs none of it.
+  /// into the next one (a kinematic body from where it was to where it was sent), and the true poses are back
+  /// before the frame ends, so the simulation is the same either way. Off by default: a run that draws
+  /// nothing needs none of it.
   void SetInterpolation(bool on);
   bool Interpolation() const;
 

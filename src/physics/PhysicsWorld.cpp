@@ -416,9 +416,10 @@ void PhysicsWorld::Impl::Sync() {
     native->queued = false;
     if (native->shapeDirty) {
       RebuildBody(*native);
-    } else if (native->reshape) {
-      ReshapeBody(*native);
+      continue;
     }
+    if (native->retype) RetypeBody(*native);
+    if (native->reshape) ReshapeBody(*native);
   }
   pendingBodies.clear();
   retiredShapes.clear();
@@ -551,6 +552,7 @@ btVector3 PhysicsWorld::Impl::LocalInertia(const BodyNative& native, const btCol
 void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
   native.shapeDirty = false;
   native.reshape = false;
+  native.retype = false;
   RigidBody& body = *native.body;
   const SceneObject& object = body.Object();
   btCollisionShape* shape = ComposeShape(native);
@@ -592,6 +594,26 @@ void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
       ignored->native->rigid->setIgnoreCollisionCheck(native.rigid.get(), true);
     }
   }
+  ApplyPending(native);
+}
+
+void PhysicsWorld::Impl::RetypeBody(BodyNative& native) {
+  native.retype = false;
+  RigidBody& body = *native.body;
+  btRigidBody& rigid = *native.rigid;
+  const SceneObject& object = body.Object();
+  rigid.setMassProps(body.IsKinematic() ? 0.0f : body.Mass(), LocalInertia(native, *rigid.getCollisionShape()));
+  rigid.updateInertiaTensor();
+  // As in a rebuild: a move by game code since the last step is taken now.
+  if (ObjectPosition(object) != native.writtenPosition || ObjectRotation(object) != native.writtenRotation) {
+    const btTransform pose = ToBullet(object.Position(), object.Rotation());
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
+    native.writtenPosition = ObjectPosition(object);
+    native.writtenRotation = ObjectRotation(object);
+  }
+  native.lastGood = rigid.getWorldTransform();
+  ApplyBodySettings(native);  // the kind's flags and activation, and the gravity a dynamic body needs
   ApplyPending(native);
 }
 

@@ -34,7 +34,7 @@ BodyNative* RigidBody::Built() const { return native != nullptr && native->rigid
 
 BodyNative* RigidBody::Settled() const {
   BodyNative* body = Built();
-  return body != nullptr && !body->shapeDirty ? body : nullptr;
+  return body != nullptr && !body->shapeDirty && !body->retype ? body : nullptr;
 }
 
 void RigidBody::Reapply() {
@@ -42,9 +42,9 @@ void RigidBody::Reapply() {
   if (BodyNative* body = Settled()) world->Native().ApplyBodySettings(*body);
 }
 
-void RigidBody::Rebuild() {
+void RigidBody::Retype() {
   if (native == nullptr) return;
-  native->shapeDirty = true;
+  native->retype = true;
   world->Native().QueueBody(*native);
 }
 
@@ -60,7 +60,7 @@ void RigidBody::SetMass(float kilograms) {
     return;
   }
   mass = kilograms;
-  Rebuild();
+  Retype();
 }
 
 void RigidBody::SetDrag(float value) {
@@ -89,7 +89,7 @@ void RigidBody::SetUseGravity(bool value) {
 void RigidBody::SetKinematic(bool value) {
   if (kinematic == value) return;
   kinematic = value;
-  Rebuild();
+  Retype();
 }
 
 void RigidBody::SetConstraints(Freeze value) {

@@ -137,7 +137,7 @@ private:
   glm::vec3 CentreOfMass() const;
   bool Finite(const glm::vec3& value, const char* what) const;
   void Reapply();  // settings that Bullet takes without rebuilding the body
-  void Rebuild();  // mass or kind changed: the body is rebuilt at the next sync
+  void Retype();   // mass or kind changed: the body takes them in place at the next sync
 
   float mass = 1.0f;
   float drag = 0.0f;

@@ -324,6 +324,42 @@ TEST_F(RigidBodyTest, ARebuildKeepsAMoveMadeSinceTheLastStep) {
   }
 }
 
+TEST(RigidBodyRetypeTest, AChangeOfKindAndBackLeavesTheSimulationAsItWas) {
+  // A crate resting on the floor is hit by a ball that joined after it. Kinematic for two steps of its rest
+  // before the hit and then dynamic again, it must be solved as before, in its place among the bodies and with
+  // its contact kept: the two runs end the same.
+  const auto run = [](bool toggle) {
+    Engine engine;
+    PhysicsWorld physics(engine);
+    SceneObject& floor = engine.GetScene().CreateObject("Floor");
+    floor.SetLocalPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+    SceneObject& crate = engine.GetScene().CreateObject("Crate");
+    crate.SetLocalPosition({0.0f, 0.5f, 0.0f});
+    crate.AddComponent<BoxCollider>();
+    RigidBody& body = crate.AddComponent<RigidBody>();
+    for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60.0f);
+    SceneObject& ball = engine.GetScene().CreateObject("Ball");
+    ball.SetLocalPosition({-2.0f, 0.7f, 0.1f});
+    ball.AddComponent<SphereCollider>().SetRadius(0.2f);
+    RigidBody& thrown = ball.AddComponent<RigidBody>();
+    thrown.SetMass(5.0f);
+    thrown.SetVelocity({12.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 60; ++i) {
+      if (toggle) body.SetKinematic(i == 2 || i == 3);  // two steps kinematic while it rests, before the hit
+      engine.RunFrame(1.0f / 60.0f);
+    }
+    const glm::vec3 at = crate.Position();
+    const glm::quat turn = crate.Rotation();
+    const glm::vec3 velocity = body.Velocity();
+    return std::vector<float>{at.x, at.y, at.z, turn.x, turn.y, turn.z, turn.w, velocity.x, velocity.y, velocity.z};
+  };
+  const std::vector<float> plain = run(false);
+  EXPECT_GT(plain[0], 0.1f) << "the ball should shove the crate for the case to show anything";
+  const std::vector<float> toggled = run(true);
+  for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_NEAR(toggled[i], plain[i], 1e-4f) << i;
+}
+
 TEST_F(RigidBodyTest, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
   struct Case {
     const char* name;

@@ -294,9 +294,9 @@ TEST_F(RigidBodyTest, ABodyKnowsWhomItIgnores) {
   EXPECT_FALSE(b.IgnoresCollisionWith(a));
 }
 
-TEST_F(RigidBodyTest, ARebuildKeepsAMoveMadeSinceTheLastStep) {
-  // A change of mass or kind rebuilds the body at the next sync; a move of its object in the same frame
-  // must survive it, whether the body was dynamic or kinematic.
+TEST_F(RigidBodyTest, AChangeBroughtInAtTheSyncKeepsAMoveMadeSinceTheLastStep) {
+  // A change of mass or kind, or a new part, is brought in at the next sync; a move of the body's object in
+  // the same frame must survive it, whether the body was dynamic or kinematic.
   physics.SetGravity({0.0f, 0.0f, 0.0f});
   struct Case {
     const char* name;
@@ -307,6 +307,12 @@ TEST_F(RigidBodyTest, ARebuildKeepsAMoveMadeSinceTheLastStep) {
       {"NewMass", false, [](RigidBody& b) { b.SetMass(3.0f); }},
       {"MadeKinematic", false, [](RigidBody& b) { b.SetKinematic(true); }},
       {"MadeDynamic", true, [](RigidBody& b) { b.SetKinematic(false); }},
+      {"NewPart", false,
+       [](RigidBody& b) {
+         SceneObject& part = b.Object().GetScene().CreateObject("Part", &b.Object());
+         part.SetLocalPosition({0.0f, 0.0f, 0.6f});
+         part.AddComponent<SphereCollider>().SetRadius(0.2f);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -566,7 +566,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
     native.rigid->setCollisionShape(shape);
     native.rigid->setMassProps(dynamic ? body.Mass() : 0.0f, inertia);
     // A move by game code since the last step is pushed before the step, from what was last written: a
-    // rebuild takes it now, or it would be lost. A kinematic body's object is always where it was sent.
+    // rebuild takes it now, or it would be lost.
     if (ObjectPosition(object) != native.writtenPosition || ObjectRotation(object) != native.writtenRotation) {
       const btTransform pose = ToBullet(object.Position(), object.Rotation());
       native.rigid->setWorldTransform(pose);

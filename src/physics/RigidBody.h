@@ -58,8 +58,9 @@ struct IgnoredPush {
 /// own make its shape; its centre of mass is its object's origin. The world writes the body's pose to its
 /// object after every step; moving the object yourself teleports the body (keeping its velocity).
 ///
-/// A body that joined (or changed mass or kind) since the last sync is built at the next one: until then its
-/// getters answer from what was set on it, and forces and impulses are kept and applied when it is built.
+/// A body that joined since the last sync is built at the next one: until then its getters answer from what
+/// was set on it, and forces and impulses are kept and applied when it is built. A change of mass or kind is
+/// made at the next sync too, in place (the body keeps its contacts); forces given before it wait for it.
 ///
 /// Bad values (a mass that is not positive and finite, a velocity or force with NaN or infinity) are
 /// refused with an error naming the object; the body stays as it was.

@@ -2,8 +2,11 @@
 
 #include "puppet/PuppetDetail.h"
 
+#include "engine/Subscription.h"
+
+#include <cmath>
 #include <functional>
-#include <memory>
+#include <limits>
 #include <optional>
 
 namespace tumble::test {
@@ -53,6 +56,7 @@ public:
   }
   Puppet& GetPuppet() const { return *rig.puppet; }
   Muscle& M(std::string_view name) const { return *rig.puppet->FindMuscle(name); }
+  SceneObject& Bone(std::string_view name) const { return *M(name).Target(); }
   Scene& GetScene() { return engine.GetScene(); }
 
   /// A ball of `mass` kg and radius 0.15 m at `position`, thrown at `velocity`.
@@ -138,8 +142,8 @@ TEST(PuppetDetailTest, GoingKinematicFadesTheLagInsteadOfSnapping) {
   LodWorld world(true);
   Puppet& puppet = world.GetPuppet();
   // Arms held forward, so the active ragdoll lags its bones by more than a hair before the switch.
-  world.rig.bones[3]->SetLocalRotation(Euler(-70.0f, 0.0f, 0.0f));
-  world.rig.bones[5]->SetLocalRotation(Euler(-70.0f, 0.0f, 0.0f));
+  world.Bone("UpperArmL").SetLocalRotation(Euler(-70.0f, 0.0f, 0.0f));
+  world.Bone("UpperArmR").SetLocalRotation(Euler(-70.0f, 0.0f, 0.0f));
   std::vector<glm::vec3> last;
   float lagBefore = 0.0f;
   float worstStep = 0.0f;
@@ -493,6 +497,35 @@ TEST(PuppetDetailTest, AfterAFallItWaitsUntilItStandsAndIsCalm) {
   ASSERT_GE(standing, 0) << "never got up";
   ASSERT_GE(simplified, 0) << "never kinematic again";
   EXPECT_GE(simplified - standing, kCalmSteps - 2);
+}
+
+TEST(PuppetDetailTest, SettingsThatCannotWorkAreRefusedAndTheOldOnesKept) {
+  Engine engine;
+  PuppetDetail detail(engine);
+  EXPECT_EQ(PuppetDetail::Of(engine), &detail);
+  PuppetDetailSettings shorter;
+  shorter.calmTime = 1.0f;
+  detail.SetSettings(shorter);
+  ASSERT_EQ(detail.Settings().calmTime, 1.0f);
+  struct Case {
+    const char* name;
+    void (*spoil)(PuppetDetailSettings&);
+  };
+  const Case cases[] = {
+      {"NoHorizon", [](PuppetDetailSettings& s) { s.horizon = 0.0f; }},
+      {"NegativeMargin", [](PuppetDetailSettings& s) { s.margin = -0.1f; }},
+      {"NaNReach", [](PuppetDetailSettings& s) { s.reach = std::nanf(""); }},
+      {"InfiniteCalm", [](PuppetDetailSettings& s) { s.calmTime = std::numeric_limits<float>::infinity(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    PuppetDetailSettings bad;
+    c.spoil(bad);
+    detail.SetSettings(bad);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(detail.Settings().calmTime, 1.0f) << "the settings before are kept";
+  }
 }
 
 }  // namespace

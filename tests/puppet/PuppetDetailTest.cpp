@@ -278,7 +278,9 @@ TEST_P(PuppetDetailHitTest, AKinematicPuppetIsActiveBeforeTheHitAndFallsAsWithou
   EXPECT_LT(std::abs(on.getUp - off.getUp) / count, 0.15f);
   EXPECT_LT(std::abs(on.stand - off.stand) / count, 0.15f);
   // Which way up it lands is a toss for some hits (a side hit) with or without: where it is not, it must agree.
-  if (off.faceUp == 0 || off.faceUp == static_cast<int>(count)) EXPECT_EQ(on.faceUp, off.faceUp);
+  if (off.faceUp == 0 || off.faceUp == static_cast<int>(count)) {
+    EXPECT_EQ(on.faceUp, off.faceUp);
+  }
   std::printf("[ %s ] on average %.3f m apart after 0.5 s, %.3f m at rest, get-up %.2f / %.2f s after the hit, face "
               "up %d / %d of %d\n",
               GetParam().name, glm::distance(on.later, off.later) / count, glm::distance(on.rest, off.rest) / count,

@@ -78,6 +78,21 @@ public:
   const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
 };
 
+/// Bullet's dispatcher, less the pairs that can never touch: two solid objects of which neither is dynamic
+/// (a kinematic body against a static collider or another kinematic body) push nothing and are heard by no one.
+class Dispatcher : public btCollisionDispatcher {
+public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    constexpr int kTrigger = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() &&
+        ((a->getCollisionFlags() | b->getCollisionFlags()) & kTrigger) == 0) {
+      return false;
+    }
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
 /// What a Bullet collision object stands for (its user index).
 enum class NativeKind : int { Body = 1, Collider = 2 };
 
@@ -236,7 +251,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

@@ -78,7 +78,9 @@ public:
   void SetAngularDrag(float value);
   bool UseGravity() const { return useGravity; }
   void SetUseGravity(bool value);
-  /// A kinematic body follows its object and pushes dynamic bodies, but no force moves it.
+  /// A kinematic body follows its object and pushes dynamic bodies, but no force moves it. Against static
+  /// colliders and other kinematic bodies it has no contacts at all (neither could push the other); triggers
+  /// still see it.
   bool IsKinematic() const { return kinematic; }
   void SetKinematic(bool value);
   Freeze Constraints() const { return constraints; }

@@ -196,7 +196,10 @@ void LevelManager::SpawnChickAtPos(float x, float y) {
 
 void LevelManager::SpawnChickAtPosWithRandomDist(float x, float y) {
   const glm::vec3 offset = OnUnitSphere(GetRandom()) * 3.0f;
-  SpawnChickAtPos(x + offset.x, y + offset.z);
+  // Beside a wall the offset can point through it: a chick put there drops off the floor, so it lands on the
+  // stage's edge instead.
+  SpawnChickAtPos(std::clamp(x + offset.x, StageArea.x, StageArea.x + StageArea.width),
+                  std::clamp(y + offset.z, StageArea.y, StageArea.y + StageArea.height));
 }
 
 Routine LevelManager::SpawningChicks() {

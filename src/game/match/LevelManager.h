@@ -153,7 +153,7 @@ private:
   void SpawnChickInRandPos();
   /// A chick at world (x, its template's height, y), facing away from the origin, steered by a new AI.
   void SpawnChickAtPos(float x, float y);
-  /// A chick within 3 m of world (x, y), nearer ones likelier.
+  /// A chick within 3 m of world (x, y), nearer ones likelier, kept on `StageArea`.
   void SpawnChickAtPosWithRandomDist(float x, float y);
   /// One chick every `SpawnInterval` seconds, until stopped.
   Routine SpawningChicks();

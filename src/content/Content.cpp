@@ -6,6 +6,7 @@
 #include "content/chickmatch/GamePlayScene.h"
 #include "content/chicks/ChickTemplate.h"
 #include "content/fx/EffectTemplates.h"
+#include "content/movers/MoversPlayground.h"
 #include "content/services/ServiceTemplates.h"
 #include "content/ui/UiArt.h"
 
@@ -23,6 +24,7 @@ void RegisterContent(Engine& engine) {
   RegisterGamePlayInterfaceTemplates(engine.GetResources());
   RegisterServiceTemplates(engine.GetResources());
   RegisterGamePlayScene(engine);
+  RegisterMoversPlayground(engine);
 }
 
 }  // namespace tumble

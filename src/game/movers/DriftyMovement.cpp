@@ -78,6 +78,8 @@ void DriftyMovement::OnPhysicsTick() {
     angles.y += turn;
     Object().SetRotation(Euler(angles));
   }
+  // The recorded heading is the way it last went (a drift goes partly sideways), as a formation expects.
+  if (const glm::vec3 going = Normalize(_overallForce); going != glm::vec3(0.0f)) localForward = going;
   Object().SetPosition(Object().Position() + _overallForce * h);
 }
 

@@ -42,6 +42,8 @@ void LineMovement::OnFrameTick() {
   // Only the speed along the facing is kept: a turn in the aim phase drops the rest.
   speed = isAccelerate ? std::min(speed + dt * sAcc, sForwardSpeedCap) : MoveTowards(speed, 0.0f, dt * _thisStageFrictionRate);
   _overallForce = forward * speed;
+  // The recorded heading is the way it last went, as a formation behind it expects.
+  if (speed > 0.0f) localForward = forward;
   Object().SetPosition(Object().Position() + _overallForce * dt);
 }
 

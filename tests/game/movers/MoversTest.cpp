@@ -158,6 +158,7 @@ TEST_F(LineMovementTest, ItAimsThenRunsThenCoastsToAStopAndRepeats) {
   EXPECT_TRUE(mover.IsAccelerating());
   Run(0.8f);
   EXPECT_FLOAT_EQ(glm::length(mover.Velocity()), 3.0f) << "the speed stops at the cap";
+  EXPECT_LT(glm::distance(mover.GetDirectionVector(), glm::vec3(1.0f, 0.0f, 0.0f)), 1e-4f) << "heading the way it runs";
   Run(0.2f);
   EXPECT_FALSE(mover.IsAccelerating());
   Run(0.8f);
@@ -247,6 +248,8 @@ TEST_F(DriftyMovementTest, ATurnSnapsTheFacingWhileTheSidewaysSpeedDecaysByFrict
   Run(30);
   EXPECT_NEAR(mover->Velocity().z, 8.0f - 30.0f * 5.0f / 60.0f, 0.02f);
   EXPECT_GT(mover->Velocity().x, 1.0f) << "and it drives into the new heading meanwhile";
+  EXPECT_LT(glm::distance(mover->GetDirectionVector(), glm::normalize(mover->Velocity())), 1e-4f)
+      << "its recorded heading is the way it slides, for a formation behind it";
 }
 
 TEST_F(DriftyMovementTest, GroundContactsDecideSteeringGravityAndEffectsByTheirThresholds) {

@@ -27,13 +27,13 @@ constexpr float kReferenceHeight = 720.0f;
 constexpr float kPaperGravity = 520.0f;   // pixels per second squared
 constexpr float kPaperDrag = 2.2f;        // per second
 constexpr float kPaperSway = 70.0f;       // pixels per second squared, side to side
-constexpr float kPaperSize = 15.0f;       // pixels, the long edge
+constexpr float kPaperSize = 20.0f;       // pixels, the long edge
 // Sparks: they hang a moment before they drop.
 constexpr float kSparkGravity = 170.0f;
 constexpr float kSparkDrag = 1.7f;
 constexpr float kSparkSpeed = 300.0f;     // pixels per second, the fastest
-constexpr float kSparkSize = 7.0f;
-constexpr float kFlashSize = 150.0f;
+constexpr float kSparkSize = 12.0f;
+constexpr float kFlashSize = 110.0f;
 constexpr float kFlashSeconds = 0.2f;
 
 ScreenEffectSettings Checked(ScreenEffectSettings s) {
@@ -185,7 +185,7 @@ void ScreenParticleEffect::DrawOverlay(Overlay2D& overlay) {
     Step(time.DeltaTime(), screen);
   }
   if (system == nullptr) return;
-  const Texture& dot = system->SoftDot();
+  const Texture& dot = settings.sparkTexture != nullptr ? *settings.sparkTexture : system->SoftDot();
   const bool confetti = settings.style == ScreenEffectStyle::Confetti;
   for (std::uint32_t i = 0; i < count; ++i) {
     const Piece& p = pieces[i];
@@ -200,20 +200,20 @@ void ScreenParticleEffect::DrawOverlay(Overlay2D& overlay) {
       continue;
     }
     const float t = p.age / p.lifetime;
-    if (p.flash) {
-      const float size = p.size * (0.6f + 0.8f * t);
-      const glm::vec4 glow = glm::mix(p.colour, glm::vec4(1.0f), 0.6f);
+    const auto dotAt = [&](float size, const glm::vec3& colour, float alpha) {
       overlay.DrawImage(dot, {p.position.x - 0.5f * size, p.position.y - 0.5f * size, size, size},
-                        glm::vec4(glm::vec3(glow), 0.8f * (1.0f - t)));
+                        glm::vec4(colour, alpha));
+    };
+    if (p.flash) {
+      dotAt(p.size * (0.5f + 0.9f * t), glm::mix(glm::vec3(p.colour), glm::vec3(1.0f), 0.5f), 0.9f * (1.0f - t));
       continue;
     }
-    const float fade = std::pow(1.0f - t, 1.4f) * (0.75f + 0.25f * std::sin(p.phase));
-    const float glowSize = p.size * 4.0f;
-    overlay.DrawImage(dot, {p.position.x - 0.5f * glowSize, p.position.y - 0.5f * glowSize, glowSize, glowSize},
-                      glm::vec4(glm::vec3(p.colour), 0.45f * fade));
-    const float coreSize = p.size * 1.5f;
-    overlay.DrawImage(dot, {p.position.x - 0.5f * coreSize, p.position.y - 0.5f * coreSize, coreSize, coreSize},
-                      glm::vec4(glm::mix(glm::vec3(p.colour), glm::vec3(1.0f), 0.65f), fade));
+    // The screen is bright: a spark keeps its own colour in a solid ring round a white-hot middle, with a
+    // faint halo, and twinkles as it fades.
+    const float fade = std::pow(1.0f - t, 1.2f) * (0.8f + 0.2f * std::sin(p.phase));
+    dotAt(p.size * 3.0f, glm::vec3(p.colour), 0.3f * fade);
+    dotAt(p.size * 1.6f, glm::vec3(p.colour), fade);
+    dotAt(p.size * 0.7f, glm::mix(glm::vec3(p.colour), glm::vec3(1.0f), 0.8f), fade);
   }
 }
 

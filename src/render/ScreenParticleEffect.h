@@ -13,6 +13,7 @@
 namespace tumble {
 
 class RenderSystem;
+class Texture;
 
 /// What a screen effect shows.
 enum class ScreenEffectStyle : std::uint8_t {
@@ -35,6 +36,8 @@ struct ScreenEffectSettings {
   float burstIntervalMin = 0.45f;
   float burstIntervalMax = 0.8f;
   std::uint32_t sparksPerBurst = 70;
+  /// Fireworks: the picture of a spark and its flash, owned by the render system; nullptr draws its soft dot.
+  const Texture* sparkTexture = nullptr;
 };
 
 /// Confetti or fireworks drawn over the interface: an overlay source that adds itself to the render system

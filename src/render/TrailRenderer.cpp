@@ -39,7 +39,7 @@ TrailRenderer::~TrailRenderer() {
 void TrailRenderer::OnEnable() {
   system = RenderSystem::Of(GetEngine());
   if (system != nullptr) system->Add(*this);
-  count = 0;  // a trail does not stretch back to where the object was switched off
+  Clear();  // a trail does not stretch back to where the object was switched off
 }
 
 void TrailRenderer::OnDisable() {
@@ -51,7 +51,7 @@ void TrailRenderer::OnLateTick() { Advance(GetTime().DeltaTime()); }
 
 void TrailRenderer::Advance(float deltaTime) {
   if (system == nullptr || !system->Backend().LooksAtFrames()) {
-    count = 0;
+    Clear();
     return;
   }
   const float dt = std::isfinite(deltaTime) ? std::max(deltaTime, 0.0f) : 0.0f;
@@ -61,9 +61,11 @@ void TrailRenderer::Advance(float deltaTime) {
   if (!emitting) return;
   const glm::vec3 here = Object().Position();
   const float minDistance = settings.minVertexDistance;
-  if (count > 0 && glm::dot(here - At(0).position, here - At(0).position) < minDistance * minDistance) return;
+  if (laidAny && glm::dot(here - lastLaid, here - lastLaid) < minDistance * minDistance) return;
   newest = (newest + 1) % static_cast<std::uint32_t>(points.size());
   points[newest] = Point{here, 0.0f};
+  lastLaid = here;
+  laidAny = true;
   count = std::min(count + 1, static_cast<std::uint32_t>(points.size()));
 }
 

@@ -50,7 +50,10 @@ public:
   bool Emitting() const { return emitting; }
   void SetEmitting(bool value) { emitting = value; }
   /// Forgets every point (after a teleport, say).
-  void Clear() { count = 0; }
+  void Clear() {
+    count = 0;
+    laidAny = false;
+  }
   /// Points laid and not yet faded.
   std::uint32_t PointCount() const { return count; }
   /// Vertices Write gives: two per point plus two for the head, or none below one point.
@@ -82,6 +85,8 @@ private:
   std::vector<Point> points;  // a ring
   std::uint32_t newest = 0;   // slot of the latest point
   std::uint32_t count = 0;
+  glm::vec3 lastLaid{0.0f};  // where the latest point was laid, faded or not
+  bool laidAny = false;      // a trail at rest lays one point, not one each time the last fades
   bool emitting = true;
   RenderSystem* system = nullptr;  // while registered: from enable to disable
 };

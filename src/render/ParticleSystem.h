@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -147,8 +148,8 @@ private:
     float lifetime = 1.0f;     // seconds, above 0
     glm::vec4 colour{1.0f};    // at birth
     float size = 0.0f;         // at birth
-    float rotation = 0.0f;     // radians
-    float spin = 0.0f;         // radians per second
+    glm::vec2 turn{1.0f, 0.0f};  // cosine and sine of its rotation in the view's plane
+    float spin = 0.0f;           // radians per second
     float flipPhase = 0.0f;    // radians
   };
 

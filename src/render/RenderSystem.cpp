@@ -143,19 +143,41 @@ void RenderSystem::Remove(Camera& camera) {
 void RenderSystem::Add(ParticleSystem& particles) {
   if (std::find(particleSystems.begin(), particleSystems.end(), &particles) == particleSystems.end()) {
     particleSystems.push_back(&particles);
+    ReserveEffects();
   }
 }
 
 void RenderSystem::Remove(ParticleSystem& particles) { std::erase(particleSystems, &particles); }
 
 void RenderSystem::Add(SpriteRenderer& sprite) {
-  if (std::find(sprites.begin(), sprites.end(), &sprite) == sprites.end()) sprites.push_back(&sprite);
+  if (std::find(sprites.begin(), sprites.end(), &sprite) == sprites.end()) {
+    sprites.push_back(&sprite);
+    ReserveEffects();
+  }
 }
 
 void RenderSystem::Remove(SpriteRenderer& sprite) { std::erase(sprites, &sprite); }
 
 void RenderSystem::Add(TrailRenderer& trail) {
-  if (std::find(trails.begin(), trails.end(), &trail) == trails.end()) trails.push_back(&trail);
+  if (std::find(trails.begin(), trails.end(), &trail) == trails.end()) {
+    trails.push_back(&trail);
+    ReserveEffects();
+  }
+}
+
+void RenderSystem::ReserveEffects() {
+  // Sized by what is registered, as the mesh buffers are by the renderers: pools filling up and trails
+  // growing later allocate nothing in the frames that collect them. Only where frames are built.
+  if (!backend->LooksAtFrames()) return;
+  std::size_t quads = sprites.size();
+  for (const ParticleSystem* particles : particleSystems) quads += particles->Capacity();
+  std::size_t ribbon = 0;
+  for (const TrailRenderer* trail : trails) ribbon += 2 * (static_cast<std::size_t>(trail->Settings().capacity) + 1);
+  const std::size_t draws = particleSystems.size() + sprites.size() + trails.size();
+  effectQuads.reserve(quads);
+  ribbonVertices.reserve(ribbon);
+  effectStaging.reserve(draws);
+  effectBatches.reserve(draws);
 }
 
 void RenderSystem::Remove(TrailRenderer& trail) { std::erase(trails, &trail); }

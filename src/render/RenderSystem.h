@@ -120,6 +120,8 @@ private:
   void AdoptEnabled();
   // Fills the frame's batches and instances; needs its view, projection and shadow fit.
   void Collect(const Camera& camera, float shadowDistance);
+  // Grows the effect buffers to what the registered effects can fill at most.
+  void ReserveEffects();
   // Fills the frame's effect batches, quads and ribbons; needs its view.
   void CollectEffects();
 

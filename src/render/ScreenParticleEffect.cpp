@@ -32,7 +32,7 @@ constexpr float kPaperSize = 20.0f;       // pixels, the long edge
 constexpr float kSparkGravity = 170.0f;
 constexpr float kSparkDrag = 1.7f;
 constexpr float kSparkSpeed = 300.0f;     // pixels per second, the fastest
-constexpr float kSparkSize = 12.0f;
+constexpr float kSparkSize = 13.0f;
 constexpr float kFlashSize = 110.0f;
 constexpr float kFlashSeconds = 0.2f;
 
@@ -209,11 +209,11 @@ void ScreenParticleEffect::DrawOverlay(Overlay2D& overlay) {
       continue;
     }
     // The screen is bright: a spark keeps its own colour in a solid ring round a white-hot middle, with a
-    // faint halo, and twinkles as it fades.
+    // faint halo of it (a dark one would pile up into a blot where a burst starts), and twinkles as it fades.
     const float fade = std::pow(1.0f - t, 1.2f) * (0.8f + 0.2f * std::sin(p.phase));
-    dotAt(p.size * 3.0f, glm::vec3(p.colour), 0.3f * fade);
-    dotAt(p.size * 1.6f, glm::vec3(p.colour), fade);
-    dotAt(p.size * 0.7f, glm::mix(glm::vec3(p.colour), glm::vec3(1.0f), 0.8f), fade);
+    dotAt(p.size * 2.8f, glm::vec3(p.colour), 0.25f * fade);
+    dotAt(p.size * 1.5f, glm::vec3(p.colour), fade);
+    dotAt(p.size * 0.7f, glm::mix(glm::vec3(p.colour), glm::vec3(1.0f), 0.75f), fade);
   }
 }
 

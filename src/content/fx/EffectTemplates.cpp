@@ -239,12 +239,13 @@ Template MakeDustPuffTemplate() {
     dust.shape = EmitterShape::Sphere;
     dust.radius = 0.25f;
     dust.startSpeed = {0.8f, 2.2f};
-    dust.startSize = {0.45f, 0.7f};
+    dust.startSize = {0.6f, 0.9f};
     dust.startLifetime = {0.5f, 0.85f};
     dust.startRotation = {0.0f, 360.0f};
     dust.angularSpeed = {-60.0f, 60.0f};
-    dust.startColourA = {0.95f, 0.9f, 0.8f, 0.9f};
-    dust.startColourB = {0.8f, 0.75f, 0.65f, 0.9f};
+    // Sandy, a shade darker than the pale floor it rises from.
+    dust.startColourA = {0.72f, 0.62f, 0.46f, 0.9f};
+    dust.startColourB = {0.58f, 0.5f, 0.38f, 0.9f};
     dust.gravity = {0.0f, 0.8f, 0.0f};
     dust.drag = 3.5f;
     dust.sizeOverLife = {{0.0f, 0.6f}, {1.0f, 1.6f}};

@@ -5,6 +5,7 @@
 #include "content/chickmatch/GamePlayInterface.h"
 #include "content/chickmatch/GamePlayScene.h"
 #include "content/chicks/ChickTemplate.h"
+#include "content/fx/EffectArt.h"
 #include "content/fx/EffectTemplates.h"
 #include "content/movers/MoversPlayground.h"
 #include "content/services/ServiceTemplates.h"
@@ -16,7 +17,10 @@
 namespace tumble {
 
 void RegisterContent(Engine& engine) {
-  if (RenderSystem* render = RenderSystem::Of(engine)) RegisterUiArt(*render);
+  if (RenderSystem* render = RenderSystem::Of(engine)) {
+    RegisterUiArt(*render);
+    RegisterEffectArt(*render);
+  }
   RegisterHumanoidTemplate(engine.GetResources());
   RegisterChickTemplate(engine.GetResources());
   RegisterEffectTemplates(engine.GetResources());

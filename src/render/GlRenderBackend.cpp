@@ -219,18 +219,23 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::optional<RenderQua
   // Low quality shades straight to sRGB and has no encode pass.
   std::optional<GlProgram> encode;
   if (!low) encode = BuildProgram("sRGB encode", {kVersion, kEncodeVertex}, {kVersion, kEncodeSrgb, kEncodeFragment});
+  // Low quality draws into encoded targets: the effects encode as the scene shader does.
+  std::unique_ptr<GlEffectRenderer> effects = GlEffectRenderer::Create(low);
   std::unique_ptr<GlOverlayRenderer> overlay = GlOverlayRenderer::Create();
-  if (!lit || !depth || (!low && !encode) || overlay == nullptr) return nullptr;
-  return std::unique_ptr<GlRenderBackend>(
-      new GlRenderBackend(quality, std::move(*lit), std::move(*depth), std::move(encode), std::move(overlay)));
+  if (!lit || !depth || (!low && !encode) || effects == nullptr || overlay == nullptr) return nullptr;
+  return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(quality, std::move(*lit), std::move(*depth),
+                                                              std::move(encode), std::move(effects),
+                                                              std::move(overlay)));
 }
 
 GlRenderBackend::GlRenderBackend(RenderQuality chosen, GlProgram lit, GlProgram depth, std::optional<GlProgram> encode,
+                                 std::unique_ptr<GlEffectRenderer> effectRenderer,
                                  std::unique_ptr<GlOverlayRenderer> overlayRenderer)
     : quality(chosen),
       sceneProgram(std::move(lit)),
       depthProgram(std::move(depth)),
       encodeProgram(std::move(encode)),
+      effects(std::move(effectRenderer)),
       overlay(std::move(overlayRenderer)) {
   scene.viewProjection = sceneProgram.Uniform("uViewProjection");
   scene.sunDirection = sceneProgram.Uniform("uSunDirection");
@@ -475,8 +480,12 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame, std::uint32_t target, 
   TUMBLE_GL(glClearColor(background.r, background.g, background.b, 1.0f));
   TUMBLE_GL(glDepthMask(GL_TRUE));
   TUMBLE_GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
-  if (!frame.hasCamera || frame.batches.empty()) return;
+  if (!frame.hasCamera) return;
+  if (!frame.batches.empty()) DrawMeshes(frame);
+  effects->Draw(frame);
+}
 
+void GlRenderBackend::DrawMeshes(const RenderFrame& frame) {
   TUMBLE_GL(glEnable(GL_DEPTH_TEST));
   TUMBLE_GL(glDepthFunc(GL_LESS));
   TUMBLE_GL(glDisable(GL_BLEND));

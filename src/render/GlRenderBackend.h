@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/GlEffectRenderer.h"
 #include "render/GlOverlayRenderer.h"
 #include "render/GlProgram.h"
 #include "render/RenderBackend.h"
@@ -18,7 +19,7 @@ namespace tumble {
 /// Draws frames with OpenGL 3.3 core into the framebuffer bound when a frame starts (normally the
 /// window's), in the context that is current; it makes no window or context of its own. Per frame: the
 /// sun's depth map (slope-scaled and normal-offset bias), the lit scene (instanced: one draw per batch),
-/// then the overlay. At high quality the scene goes into a 4× multisampled linear target, is resolved and
+/// the effects over it (GlEffectRenderer), then the overlay. At high quality the scene goes into a 4× multisampled linear target, is resolved and
 /// encoded to sRGB into the output; at low quality the scene shader encodes and draws straight into the
 /// output (through an 8-bit target of its own when the output lacks a 24-bit depth buffer), over a
 /// shadow map sized to the view. Meshes upload the first time they appear; buffers grow to the largest
@@ -72,7 +73,7 @@ private:
   };
 
   GlRenderBackend(RenderQuality quality, GlProgram scene, GlProgram depth, std::optional<GlProgram> encode,
-                  std::unique_ptr<GlOverlayRenderer> overlay);
+                  std::unique_ptr<GlEffectRenderer> effects, std::unique_ptr<GlOverlayRenderer> overlay);
   void UploadMeshes(const RenderFrame& frame);
   void UploadInstances(const RenderFrame& frame);
   void EnsureShadowMap(int size);
@@ -84,6 +85,7 @@ private:
   void ClearShadowMap();
   void DrawShadowMap(const RenderFrame& frame);
   void DrawScene(const RenderFrame& frame, std::uint32_t target, glm::ivec2 size);
+  void DrawMeshes(const RenderFrame& frame);
   void Encode();
   void CopyToOutput();
 
@@ -91,6 +93,7 @@ private:
   GlProgram sceneProgram;  // at low quality it also encodes to sRGB
   GlProgram depthProgram;
   std::optional<GlProgram> encodeProgram;  // high quality only
+  std::unique_ptr<GlEffectRenderer> effects;
   std::unique_ptr<GlOverlayRenderer> overlay;
   SceneUniforms scene;
   int depthViewProjection = -1;

@@ -13,6 +13,9 @@ void NullRenderBackend::DrawFrame(const RenderFrame& frame) {
     last.batches = static_cast<std::uint32_t>(frame.batches.size());
     for (const MeshBatch& batch : frame.batches) last.instances += batch.instanceCount;
     for (const MeshBatch& batch : frame.shadowBatches) last.shadowCasters += batch.instanceCount;
+    last.effectBatches = static_cast<std::uint32_t>(frame.effectBatches.size());
+    last.effectQuads = static_cast<std::uint32_t>(frame.effectQuads.size());
+    last.ribbonVertices = static_cast<std::uint32_t>(frame.ribbonVertices.size());
   }
   if (frame.overlay == nullptr) return;
   if (glyphScratch.size() < frame.overlay->TextBytes()) glyphScratch.resize(frame.overlay->TextBytes());

@@ -25,6 +25,9 @@ public:
     std::uint32_t images = 0;
     std::uint32_t texts = 0;
     std::uint32_t glyphs = 0;          ///< glyph quads the texts lay out to, effects not counted
+    std::uint32_t effectBatches = 0;   ///< draws of the effect pass
+    std::uint32_t effectQuads = 0;     ///< particles and sprites
+    std::uint32_t ribbonVertices = 0;  ///< of the trails
     bool hasCamera = false;
   };
 

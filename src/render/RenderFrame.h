@@ -14,6 +14,7 @@ namespace tumble {
 
 class MeshLibrary;
 class Overlay2D;
+class Texture;
 
 /// One drawn primitive: the matrix that takes its unit mesh into the world, and its colour.
 struct MeshInstance {
@@ -27,6 +28,37 @@ struct MeshBatch {
   std::uint32_t firstInstance = 0;  ///< into RenderFrame::instances
   std::uint32_t instanceCount = 0;  ///< at least 1
   bool castShadows = true;
+};
+
+/// How an effect's colour meets what is behind it.
+enum class EffectBlend : std::uint8_t {
+  Alpha,     ///< laid over: smoke, confetti, pictures; back to front between effects
+  Additive,  ///< adds light: sparks, flashes; needs no order
+};
+
+/// One flat quad of an effect (a particle, a sprite): its centre and two half-edge vectors in the world,
+/// already turned to the camera where it faces it, and its colour.
+struct EffectQuad {
+  glm::vec3 centre{0.0f};
+  glm::vec3 halfRight{0.5f, 0.0f, 0.0f};  ///< centre to the middle of the right edge
+  glm::vec3 halfUp{0.0f, 0.5f, 0.0f};     ///< centre to the middle of the top edge
+  glm::vec4 colour{1.0f};                 ///< linear RGB and alpha; multiplies the picture
+};
+
+/// One vertex of a ribbon (a trail), drawn as a strip: two per point, one either side.
+struct RibbonVertex {
+  glm::vec3 position{0.0f};
+  glm::vec2 uv{0.0f};       ///< into the picture: u along the ribbon, v across it
+  glm::vec4 colour{1.0f};   ///< linear RGB and alpha
+};
+
+/// One draw of the effect pass: quads of one picture, or one ribbon.
+struct EffectBatch {
+  enum class Kind : std::uint8_t { Quads, Ribbon } kind = Kind::Quads;
+  EffectBlend blend = EffectBlend::Alpha;
+  const Texture* texture = nullptr;  ///< never null in a frame: the render system fills in its soft dot
+  std::uint32_t first = 0;           ///< into RenderFrame::effectQuads or ribbonVertices
+  std::uint32_t count = 0;           ///< quads, or vertices of the strip
 };
 
 /// Light-space matrices of the sun's shadow map.
@@ -65,6 +97,11 @@ struct RenderFrame {
   /// The shadow pass's draws: casters only, in the same order.
   std::span<const MeshBatch> shadowBatches;
   std::span<const MeshInstance> instances;
+  /// The effect pass, after the meshes, tested against their depth but not writing it: alpha batches back
+  /// to front, then additive ones.
+  std::span<const EffectBatch> effectBatches;
+  std::span<const EffectQuad> effectQuads;
+  std::span<const RibbonVertex> ribbonVertices;
   const Overlay2D* overlay = nullptr;
 };
 

@@ -5,8 +5,11 @@
 #include "render/Frustum.h"
 #include "render/MeshRenderer.h"
 #include "render/NullRenderBackend.h"
+#include "render/ParticleSystem.h"
 #include "render/ShadowFit.h"
+#include "render/SpriteRenderer.h"
 #include "render/Texture.h"
+#include "render/TrailRenderer.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -19,6 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
+#include <span>
 
 namespace tumble {
 
@@ -30,7 +36,27 @@ constexpr float kCoarseRadiusPixels = 13.0f;
 // Half-size in metres along some world axis above which an instance is a backdrop (a floor, a wall).
 constexpr float kBackdropExtent = 3.0f;
 
-bool Drawn(const MeshRenderer& renderer) { return renderer.IsActiveAndEnabled() && !renderer.IsDestroying(); }
+bool Drawn(const Component& renderer) { return renderer.IsActiveAndEnabled() && !renderer.IsDestroying(); }
+
+// Alpha at `t` (0 at the middle, 1 at the rim) of the soft pictures: a smooth fall with no hard edge.
+float SoftFalloff(float t) {
+  const float inside = 1.0f - std::min(t * t, 1.0f);
+  return inside * inside;
+}
+
+std::unique_ptr<Texture> MakeSoftPicture(int width, int height, bool disc) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const glm::vec2 at{(static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2.0f - 1.0f,
+                         (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f - 1.0f};
+      const float t = disc ? glm::length(at) : std::abs(at.y);
+      const std::size_t i = 4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+      pixels[i + 3] = static_cast<std::uint8_t>(std::lround(255.0f * SoftFalloff(t)));
+    }
+  }
+  return std::make_unique<Texture>(width, height, Texture::Format::Rgba8, std::move(pixels));
+}
 
 // Batches are keyed by mesh id, backdrop flag and shadow flag; casters of a mesh come before the rest.
 std::uint32_t BatchKey(std::uint32_t mesh, bool backdrop, bool castShadows) {
@@ -56,6 +82,9 @@ RenderSystem::~RenderSystem() {
     renderer->slot = -1;
   }
   for (Camera* camera : cameras) camera->system = nullptr;
+  for (ParticleSystem* particles : particleSystems) particles->system = nullptr;
+  for (SpriteRenderer* sprite : sprites) sprite->system = nullptr;
+  for (TrailRenderer* trail : trails) trail->system = nullptr;
 }
 
 RenderSystem* RenderSystem::Of(Engine& engine) { return engine.FindSystem<RenderSystem>(); }
@@ -108,6 +137,59 @@ void RenderSystem::Add(Camera& camera) {
 void RenderSystem::Remove(Camera& camera) {
   std::erase(cameras, &camera);
   camera.system = nullptr;
+}
+
+// Effects come and go with whole effect instances, a few a second: a plain list is enough.
+void RenderSystem::Add(ParticleSystem& particles) {
+  if (std::find(particleSystems.begin(), particleSystems.end(), &particles) == particleSystems.end()) {
+    particleSystems.push_back(&particles);
+    ReserveEffects();
+  }
+}
+
+void RenderSystem::Remove(ParticleSystem& particles) { std::erase(particleSystems, &particles); }
+
+void RenderSystem::Add(SpriteRenderer& sprite) {
+  if (std::find(sprites.begin(), sprites.end(), &sprite) == sprites.end()) {
+    sprites.push_back(&sprite);
+    ReserveEffects();
+  }
+}
+
+void RenderSystem::Remove(SpriteRenderer& sprite) { std::erase(sprites, &sprite); }
+
+void RenderSystem::Add(TrailRenderer& trail) {
+  if (std::find(trails.begin(), trails.end(), &trail) == trails.end()) {
+    trails.push_back(&trail);
+    ReserveEffects();
+  }
+}
+
+void RenderSystem::ReserveEffects() {
+  // Sized by what is registered, as the mesh buffers are by the renderers: pools filling up and trails
+  // growing later allocate nothing in the frames that collect them. Only where frames are built.
+  if (!backend->LooksAtFrames()) return;
+  std::size_t quads = sprites.size();
+  for (const ParticleSystem* particles : particleSystems) quads += particles->Capacity();
+  std::size_t ribbon = 0;
+  for (const TrailRenderer* trail : trails) ribbon += 2 * (static_cast<std::size_t>(trail->Settings().capacity) + 1);
+  const std::size_t draws = particleSystems.size() + sprites.size() + trails.size();
+  effectQuads.reserve(quads);
+  ribbonVertices.reserve(ribbon);
+  effectStaging.reserve(draws);
+  effectBatches.reserve(draws);
+}
+
+void RenderSystem::Remove(TrailRenderer& trail) { std::erase(trails, &trail); }
+
+const Texture& RenderSystem::SoftDot() {
+  if (softDot == nullptr) softDot = MakeSoftPicture(64, 64, true);
+  return *softDot;
+}
+
+const Texture& RenderSystem::SoftBand() {
+  if (softBand == nullptr) softBand = MakeSoftPicture(4, 32, false);
+  return *softBand;
 }
 
 Camera* RenderSystem::MainCamera() const {
@@ -266,6 +348,61 @@ void RenderSystem::Collect(const Camera& camera, float shadowDistance) {
   frame.instances = std::span<const MeshInstance>(instances.data(), placed);
 }
 
+void RenderSystem::CollectEffects() {
+  effectStaging.clear();
+  effectQuads.clear();
+  ribbonVertices.clear();
+  // The camera's axes in the world are the rows of its view matrix.
+  const glm::vec3 right{frame.view[0][0], frame.view[1][0], frame.view[2][0]};
+  const glm::vec3 up{frame.view[0][1], frame.view[1][1], frame.view[2][1]};
+  const glm::vec3 forward{frame.view[0][2], frame.view[1][2], frame.view[2][2]};
+  const glm::vec3 eye = frame.cameraPosition;
+  const Texture& dot = SoftDot();
+  const Texture& band = SoftBand();
+  // Alpha batches far to near, additive ones after them all (their sum needs no order).
+  const auto stage = [&](const EffectBatch& batch, const glm::vec3& origin) {
+    const float key = batch.blend == EffectBlend::Additive ? std::numeric_limits<float>::max()
+                                                           : -glm::dot(origin - eye, forward);
+    effectStaging.emplace_back(key, batch);
+  };
+
+  for (ParticleSystem* particles : particleSystems) {
+    const std::uint32_t count = particles->ParticleCount();
+    if (count == 0 || !Drawn(*particles)) continue;
+    const auto first = static_cast<std::uint32_t>(effectQuads.size());
+    effectQuads.resize(first + count);
+    const glm::vec3 origin = particles->WriteQuads(std::span<EffectQuad>(effectQuads.data() + first, count), right, up);
+    const ParticleSettings& settings = particles->Settings();
+    const Texture* picture = settings.texture != nullptr ? settings.texture : &dot;
+    stage(EffectBatch{EffectBatch::Kind::Quads, settings.blend, picture, first, count}, origin);
+  }
+  for (SpriteRenderer* sprite : sprites) {
+    if (!Drawn(*sprite) || sprite->Colour().a <= 0.0f) continue;
+    const auto first = static_cast<std::uint32_t>(effectQuads.size());
+    effectQuads.push_back(sprite->Quad(right, up));
+    const Texture* picture = sprite->GetTexture() != nullptr ? sprite->GetTexture() : &dot;
+    stage(EffectBatch{EffectBatch::Kind::Quads, sprite->Blend(), picture, first, 1}, effectQuads.back().centre);
+  }
+  for (TrailRenderer* trail : trails) {
+    const std::uint32_t count = trail->VertexCount();
+    if (count == 0 || !Drawn(*trail)) continue;
+    const auto first = static_cast<std::uint32_t>(ribbonVertices.size());
+    ribbonVertices.resize(first + count);
+    const glm::vec3 origin = trail->Write(std::span<RibbonVertex>(ribbonVertices.data() + first, count), eye);
+    const TrailSettings& settings = trail->Settings();
+    const Texture* picture = settings.texture != nullptr ? settings.texture : &band;
+    stage(EffectBatch{EffectBatch::Kind::Ribbon, settings.blend, picture, first, count}, origin);
+  }
+
+  std::sort(effectStaging.begin(), effectStaging.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  effectBatches.clear();
+  for (const auto& [key, batch] : effectStaging) effectBatches.push_back(batch);
+  frame.effectBatches = effectBatches;
+  frame.effectQuads = effectQuads;
+  frame.ribbonVertices = ribbonVertices;
+}
+
 void RenderSystem::Render() {
   if (!backend->LooksAtFrames()) return;
   frame.viewportSize = engine.GetInput().ScreenSize();
@@ -286,6 +423,9 @@ void RenderSystem::Render() {
   frame.batches = {};
   frame.shadowBatches = {};
   frame.instances = {};
+  frame.effectBatches = {};
+  frame.effectQuads = {};
+  frame.ribbonVertices = {};
   if (camera != nullptr) {
     const float aspect = static_cast<float>(frame.viewportSize.x) / static_cast<float>(frame.viewportSize.y);
     frame.view = camera->ViewMatrix();
@@ -302,6 +442,7 @@ void RenderSystem::Render() {
                                               .sunDirection = sun,
                                               .mapSize = backend->ShadowMapSize(frame.viewportSize)});
     Collect(*camera, shadowDistance);
+    CollectEffects();
   }
   backend->DrawFrame(frame);
   overlay.Clear();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tumble {
@@ -25,14 +26,18 @@ class Camera;
 class Engine;
 class Font;
 class MeshRenderer;
+class ParticleSystem;
+class SpriteRenderer;
 class Texture;
+class TrailRenderer;
 
 /// Draws the engine's scene after the late ticks: fits the sun's shadow map to the main camera, collects
 /// the mesh renderers that are drawn, leaves out those outside the camera's view (and, from the shadow
 /// pass, the casters whose shadow cannot fall on anything seen), picks each round shape's level of detail
 /// by its size on the screen, groups the instances by mesh (and by whether they cast shadows), orders the
-/// groups so that floors and walls are drawn last, and hands the frame with this frame's overlay to its
-/// backend; then clears the overlay. Without an enabled camera
+/// groups so that floors and walls are drawn last, lays out the effects (particle systems, sprites and
+/// trails: quads turned to the camera, alpha ones back to front by their origin, additive ones after
+/// them), and hands the frame with this frame's overlay to its backend; then clears the overlay. Without an enabled camera
 /// only the background and the overlay are drawn. The viewport is the engine input's screen size.
 /// Nothing here allocates per frame once buffers have grown to the scene's size.
 ///
@@ -75,6 +80,10 @@ public:
   const Texture* FindTexture(std::string_view name) const;
   /// The interface font (Font::kDefaultPath), or nullptr when it is missing.
   const Font* DefaultFont();
+  /// A white disc whose alpha falls softly to its rim: what particles and sprites without a picture draw.
+  const Texture& SoftDot();
+  /// A white band whose alpha falls softly to both long edges (v 0 and 1): trails without a picture.
+  const Texture& SoftBand();
 
   /// `source` adds to the overlay at the start of every Render, in the order added; it must be removed
   /// before it goes.
@@ -82,6 +91,8 @@ public:
   void RemoveOverlaySource(OverlaySource& source);
   /// Registered (enabled and active) mesh renderers.
   std::size_t RendererCount() const { return renderers.size(); }
+  /// Registered (enabled and active) particle systems, sprites and trails.
+  std::size_t EffectCount() const { return particleSystems.size() + sprites.size() + trails.size(); }
   /// The camera Camera::Main picks: the enabled one tagged Camera::kMainCameraTag, else the first enabled.
   Camera* MainCamera() const;
   /// The frame last handed to the backend; its spans stay valid until the next frame.
@@ -92,14 +103,27 @@ public:
 private:
   friend class MeshRenderer;
   friend class Camera;
+  friend class ParticleSystem;
+  friend class SpriteRenderer;
+  friend class TrailRenderer;
 
   void Add(MeshRenderer& renderer);
   void Remove(MeshRenderer& renderer);
   void Add(Camera& camera);
   void Remove(Camera& camera);
+  void Add(ParticleSystem& system);
+  void Remove(ParticleSystem& system);
+  void Add(SpriteRenderer& sprite);
+  void Remove(SpriteRenderer& sprite);
+  void Add(TrailRenderer& trail);
+  void Remove(TrailRenderer& trail);
   void AdoptEnabled();
   // Fills the frame's batches and instances; needs its view, projection and shadow fit.
   void Collect(const Camera& camera, float shadowDistance);
+  // Grows the effect buffers to what the registered effects can fill at most.
+  void ReserveEffects();
+  // Fills the frame's effect batches, quads and ribbons; needs its view.
+  void CollectEffects();
 
   // The passes that draw an instance; the first three index PassCounts.
   static constexpr std::uint8_t kScenePass = 0;
@@ -125,6 +149,15 @@ private:
   std::vector<MeshBatch> batches;
   std::vector<MeshBatch> shadowBatches;
   std::vector<PassCounts> keyFill;          // per batch key: counts, then next places
+  std::vector<ParticleSystem*> particleSystems;  // enable order
+  std::vector<SpriteRenderer*> sprites;
+  std::vector<TrailRenderer*> trails;
+  std::vector<std::pair<float, EffectBatch>> effectStaging;  // draw order key, batch
+  std::vector<EffectBatch> effectBatches;
+  std::vector<EffectQuad> effectQuads;
+  std::vector<RibbonVertex> ribbonVertices;
+  std::unique_ptr<Texture> softDot;   // made on first use
+  std::unique_ptr<Texture> softBand;
   RenderFrame frame;
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures;  // nullptr: failed to load
   std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;        // nullptr: failed to load

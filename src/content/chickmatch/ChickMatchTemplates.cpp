@@ -2,6 +2,7 @@
 
 #include "content/characters/HumanoidTemplate.h"
 #include "content/chicks/ChickTemplate.h"
+#include "content/fx/StreakWhenFast.h"
 #include "game/characters/ActionBase.h"
 #include "game/characters/CharacterPuppet.h"
 #include "game/characters/CharacterRig.h"
@@ -33,6 +34,18 @@ constexpr glm::vec3 kBullColour{0.45f, 0.06f, 0.05f};
 constexpr glm::vec3 kEatZoneSize{0.8f, 1.0f, 0.8f};  // doubled by the eater: 1.6 m around the bull's feet
 // A character eats a chick within this reach of its feet: past its own capsule, which pushes chicks away.
 constexpr float kChickReach = 0.7f;
+
+// A pale streak behind a character that dashes or is flung; a walk or a run leaves none.
+void AddStreak(SceneObject& character) {
+  TrailSettings& streak = character.AddComponent<StreakWhenFast>().Streak;
+  streak.capacity = 40;
+  streak.time = 0.3f;
+  streak.minVertexDistance = 0.12f;
+  streak.startWidth = 0.7f;
+  streak.endWidth = 0.05f;
+  streak.startColour = {1.0f, 1.0f, 1.0f, 0.9f};
+  streak.endColour = {1.0f, 1.0f, 1.0f, 0.0f};
+}
 
 /// `base` with `extra` run after its build on the rig's "Character" object.
 template <class Extra>
@@ -67,6 +80,7 @@ Template MakePlayerTemplate() {
     relay.SetCharacter(character.GetComponent<CharacterPuppet>());
     relay.Listen(behaviour);
     character.AddComponent<ShowsStunEffectOnLostBalance>().Listen(behaviour);
+    AddStreak(character);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/characters/CharacterLayers.h"
 #include "content/chickmatch/ChickMatchAds.h"
+#include "content/chickmatch/ChickMatchEffects.h"
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/GamePlayInterface.h"
@@ -113,13 +114,29 @@ void BuildArena(Scene& scene) {
   }
 }
 
-// The scene's effects manager, with the effects the chick match shows.
+// The scene's effects manager with every effect template, and the two interface overlays, off until asked.
 void BuildEffects(Scene& scene) {
   const Resources& resources = scene.GetEngine().GetResources();
   SceneObject& effects = scene.CreateObject("FXManager");
   auto& manager = effects.AddComponent<FXManager>();
   manager.container = &effects;
+  manager.confettiPrefab = resources.Load(kConfettiTemplatePath);
+  manager.fireworksPrefab1 = resources.Load(kFireworksBurstTemplatePath);
+  manager.fireworksPrefab2 = resources.Load(kFireworksGlitterTemplatePath);
+  manager.emojiHappy = resources.Load(kEmojiHappyTemplatePath);
+  manager.emojiAngry = resources.Load(kEmojiAngryTemplatePath);
   manager.stunPrefab = resources.Load(kStunStarsTemplatePath);
+  manager.wallFlashPrefab = resources.Load(kWallFlashTemplatePath);
+  manager.dustPuffPrefab = resources.Load(kDustPuffTemplatePath);
+  const auto overlay = [&](std::string_view path) -> SceneObject* {
+    const Template* source = resources.Load(path);
+    if (source == nullptr) return nullptr;
+    SceneObject& object = scene.Instantiate(*source, &effects);
+    object.SetActive(false);
+    return &object;
+  };
+  manager.uiConfettiFX = overlay(kUiConfettiTemplatePath);
+  manager.uiFireWorksFX = overlay(kUiFireworksTemplatePath);
 }
 
 SceneObject& BuildCameraRig(Scene& scene) {
@@ -167,6 +184,7 @@ void RegisterGamePlayScene(Engine& engine) {
     manager.Chick = chick;
 
     scene.CreateObject("RosterColours").AddComponent<RosterColours>().Manager = &manager;
+    scene.CreateObject("ChickMatchEffects").AddComponent<ChickMatchEffects>().Manager = &manager;
     const GamePlayInterfaceParts ui = BuildGamePlayInterface(scene, manager, joystick);
 
     // The services a player meets here: ads around the match, and the app's activation report.

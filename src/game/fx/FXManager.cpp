@@ -53,6 +53,14 @@ void FXManager::ShowsEmojiAngry(SceneObject& chr, const glm::vec3& at, const glm
   CreateVFXAtLocation(&chr, emojiAngry, at, rot, duration, 1.0f);
 }
 
+void FXManager::ShowsWallFlash(const glm::vec3& at, const glm::quat& rot, float duration, float scale) {
+  CreateVFXAtLocation(container.Get(), wallFlashPrefab, at, rot, duration, scale);
+}
+
+void FXManager::ShowsDustPuff(const glm::vec3& at, const glm::quat& rot, float duration) {
+  CreateVFXAtLocation(container.Get(), dustPuffPrefab, at, rot, duration, 1.0f);
+}
+
 void FXManager::ShowsStunEffect(SceneObject& chr, const glm::vec3& at, const glm::quat& rot, float duration) {
   CreateVFXAtLocation(&chr, stunPrefab, at, rot, duration, 1.0f);
 }

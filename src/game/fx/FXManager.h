@@ -31,6 +31,10 @@ public:
   const Template* emojiHappy = nullptr;
   const Template* emojiAngry = nullptr;
   const Template* stunPrefab = nullptr;
+  /// Beyond the effects every match type asks for: a flash that pops and spreads, and a puff of dust.
+  /// Shown under `container` like the confetti; a missing one shows nothing.
+  const Template* wallFlashPrefab = nullptr;
+  const Template* dustPuffPrefab = nullptr;
 
   /// The newest effects manager, or nullptr once it is gone.
   static FXManager* Instance() { return instance.Get(); }
@@ -46,6 +50,9 @@ public:
   void ShowsEmojiHappy(SceneObject& chr, const glm::vec3& at, const glm::quat& rot, float duration);
   void ShowsEmojiAngry(SceneObject& chr, const glm::vec3& at, const glm::quat& rot, float duration);
   void ShowsStunEffect(SceneObject& chr, const glm::vec3& at, const glm::quat& rot, float duration);
+  /// The flash at `scale` times its own size (1 for a ball on a wall, more for a body).
+  void ShowsWallFlash(const glm::vec3& at, const glm::quat& rot, float duration, float scale);
+  void ShowsDustPuff(const glm::vec3& at, const glm::quat& rot, float duration);
 
 protected:
   void OnCreation() override;

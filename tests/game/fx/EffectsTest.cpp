@@ -31,7 +31,7 @@ const glm::quat kTurned = Euler(0.0f, 90.0f, 0.0f);
 class FXManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (Template* t : {&confetti, &fireworks1, &fireworks2, &happy, &angry, &stun}) {
+    for (Template* t : {&confetti, &fireworks1, &fireworks2, &happy, &angry, &stun, &flash, &puff}) {
       t->build = [this, t](SceneObject& root) { built.push_back({t, &root}); };
     }
     Scene& scene = engine.GetScene();
@@ -52,6 +52,8 @@ protected:
     manager->emojiHappy = &happy;
     manager->emojiAngry = &angry;
     manager->stunPrefab = &stun;
+    manager->wallFlashPrefab = &flash;
+    manager->dustPuffPrefab = &puff;
   }
 
   /// The instances built from `source`, in order.
@@ -64,7 +66,7 @@ protected:
   }
 
   Engine engine;
-  Template confetti, fireworks1, fireworks2, happy, angry, stun;
+  Template confetti, fireworks1, fireworks2, happy, angry, stun, flash, puff;
   std::vector<std::pair<const Template*, Ref<SceneObject>>> built;
   SceneObject* container = nullptr;
   SceneObject* character = nullptr;
@@ -135,6 +137,21 @@ TEST_F(FXManagerTest, AnEmojiRidesWithItsCharacterForItsTimeAndThenGoes) {
     for (int i = 0; i < 61; ++i) engine.RunFrame(kFrame);
     EXPECT_FALSE(emoji[0]) << "gone after its 2 s";
   }
+}
+
+TEST_F(FXManagerTest, TheFlashAndThePuffAreLeftInTheWorldAtTheirScale) {
+  manager->ShowsWallFlash({1.0f, 1.0f, 1.0f}, kTurned, 0.5f, 3.0f);
+  manager->ShowsDustPuff({2.0f, 0.3f, 0.0f}, kTurned, 1.5f);
+  const auto flashes = BuiltFrom(flash);
+  const auto puffs = BuiltFrom(puff);
+  ASSERT_EQ(flashes.size(), 1u);
+  ASSERT_EQ(puffs.size(), 1u);
+  EXPECT_EQ(flashes[0]->Parent(), container);
+  EXPECT_EQ(puffs[0]->Parent(), container);
+  EXPECT_EQ(flashes[0]->LocalScale(), glm::vec3(3.0f));
+  EXPECT_EQ(puffs[0]->LocalScale(), glm::vec3(1.0f));
+  EXPECT_LT(glm::distance(puffs[0]->Position(), glm::vec3(2.0f, 0.3f, 0.0f)), 1e-5f);
+  EXPECT_EQ(puffs[0]->GetComponent<SelfDestroyAfterNSecs>()->NSecs, 1.5f);
 }
 
 TEST_F(FXManagerTest, TheScreenEffectsSwitchOnAndOff) {

@@ -4,6 +4,7 @@
 #include "content/chicks/ChickProportions.h"
 #include "content/chicks/ChickSkeleton.h"
 #include "content/chicks/ChickVisuals.h"
+#include "content/fx/EffectArt.h"
 #include "content/movers/HopWhileMoving.h"
 #include "game/movers/DriftyMovement.h"
 #include "game/movers/StraightMovement.h"
@@ -14,6 +15,9 @@
 #include "physics/RigidBody.h"
 #include "physics/SphereCollider.h"
 #include "render/MeshRenderer.h"
+#include "render/ParticleSystem.h"
+#include "render/RenderSystem.h"
+#include "render/TrailRenderer.h"
 
 namespace tumble {
 
@@ -25,6 +29,42 @@ constexpr glm::vec3 kWheelColour{0.10f, 0.10f, 0.12f};
 constexpr glm::vec3 kSeatColour{0.95f, 0.93f, 0.88f};
 // Trigger colliders the cart's four wheels overlap on the ground: its mover needs four to drive.
 constexpr float kGroundTriggerHeight = 0.6f;
+
+// Dark tyre marks behind the rear wheels, a couple of seconds long.
+TrailSettings TyreMarks() {
+  TrailSettings marks;
+  marks.capacity = 96;
+  marks.time = 1.6f;
+  marks.minVertexDistance = 0.15f;
+  marks.startWidth = 0.16f;
+  marks.endWidth = 0.12f;
+  marks.startColour = {0.16f, 0.17f, 0.22f, 0.55f};
+  marks.endColour = {0.16f, 0.17f, 0.22f, 0.0f};
+  return marks;
+}
+
+// Soft grey puffs kicked up behind the cart while it drives.
+ParticleSettings WheelSmoke(RenderSystem* render) {
+  ParticleSettings smoke;
+  smoke.capacity = 48;
+  smoke.rateOverTime = 18.0f;
+  smoke.playOnEnable = false;
+  smoke.shape = EmitterShape::Sphere;
+  smoke.radius = 0.2f;
+  smoke.startSpeed = {0.2f, 0.6f};
+  smoke.startSize = {0.35f, 0.55f};
+  smoke.startLifetime = {0.6f, 1.0f};
+  smoke.startRotation = {0.0f, 360.0f};
+  smoke.angularSpeed = {-40.0f, 40.0f};
+  smoke.startColourA = {0.86f, 0.86f, 0.88f, 0.55f};
+  smoke.startColourB = {0.70f, 0.71f, 0.74f, 0.55f};
+  smoke.gravity = {0.0f, 0.6f, 0.0f};
+  smoke.drag = 2.0f;
+  smoke.sizeOverLife = {{0.0f, 0.7f}, {1.0f, 1.8f}};
+  smoke.colourOverLife = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
+  smoke.texture = EffectPicture(render, kFxPuff);
+  return smoke;
+}
 
 }  // namespace
 
@@ -70,6 +110,15 @@ DriftyMovement& BuildDriftingCart(Scene& scene, SceneObject* parent, const glm::
   mover.sAcc = acceleration;
   mover.sForwardSpeedCap = topSpeed;
   mover.myRigidbody = &body;
+  // Marks from both rear wheels and smoke between them, only while it drives on the ground.
+  for (const float side : {-x, x}) {
+    SceneObject& mark = scene.CreateObject("TyreMark", &cart);
+    mark.SetLocalPosition({side, 0.02f - kWheelRadius, -z});
+    mover.TrailRenderers.emplace_back(&mark.AddComponent<TrailRenderer>(TyreMarks()));
+  }
+  SceneObject& exhaust = scene.CreateObject("Smoke", &cart);
+  exhaust.SetLocalPosition({0.0f, 0.1f, -0.5f * kCartSize.z});
+  mover.Smokes.emplace_back(&exhaust.AddComponent<ParticleSystem>(WheelSmoke(RenderSystem::Of(scene.GetEngine()))));
   return mover;
 }
 

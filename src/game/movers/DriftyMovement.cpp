@@ -5,6 +5,8 @@
 #include "engine/Time.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
+#include "render/ParticleSystem.h"
+#include "render/TrailRenderer.h"
 
 #include <glm/geometric.hpp>
 
@@ -81,6 +83,18 @@ void DriftyMovement::OnPhysicsTick() {
   // The recorded heading is the way it last went (a drift goes partly sideways), as a formation expects.
   if (const glm::vec3 going = Normalize(_overallForce); going != glm::vec3(0.0f)) localForward = going;
   Object().SetPosition(Object().Position() + _overallForce * h);
+  ShowGroundEffects(IsOnTheGround());
+}
+
+void DriftyMovement::ShowGroundEffects(bool onTheGround) {
+  for (const Ref<TrailRenderer>& trail : TrailRenderers) {
+    if (TrailRenderer* renderer = trail.Get()) renderer->SetEmitting(onTheGround);
+  }
+  for (const Ref<ParticleSystem>& smoke : Smokes) {
+    ParticleSystem* emitter = smoke.Get();
+    if (emitter == nullptr || emitter->IsPlaying() == onTheGround) continue;
+    onTheGround ? emitter->Play() : emitter->Stop();
+  }
 }
 
 }  // namespace tumble

@@ -4,9 +4,13 @@
 #include "game/movers/Movement.h"
 #include "physics/Contact.h"
 
+#include <vector>
+
 namespace tumble {
 
+class ParticleSystem;
 class RigidBody;
+class TrailRenderer;
 
 /// A drifting mover with a body: while enough ground triggers touch it, it accelerates along its facing
 /// and snaps its heading toward the destination each physics step, while its sideways speed decays by
@@ -32,6 +36,9 @@ public:
   int sGroundTouchedThreashold = 4;  ///< trigger contacts that count as on the ground for gravity and effects
   /// The body whose gravity is switched; its own object's body when not set.
   Ref<RigidBody> myRigidbody;
+  /// Trails laid, and smoke emitters playing, exactly while it is on the ground.
+  std::vector<Ref<TrailRenderer>> TrailRenderers;
+  std::vector<Ref<ParticleSystem>> Smokes;
 
   void OnTriggerBegin(Collider& trigger, Collider& other) override;
   void OnTriggerEnd(Collider& trigger, Collider& other) override;
@@ -46,6 +53,7 @@ private:
   static constexpr int kDrivingContacts = 3;
 
   bool CountsAsGround(const Collider& trigger) const;
+  void ShowGroundEffects(bool onTheGround);
 
   glm::vec3 _overallForce{0.0f};
   float _thisStageFrictionRate = 0.0f;

@@ -7,6 +7,8 @@
 #include "content/chicks/ChickTemplate.h"
 #include "content/fx/EffectTemplates.h"
 #include "content/services/ServiceTemplates.h"
+#include "content/soccer/SoccerArt.h"
+#include "content/soccer/SoccerScene.h"
 #include "content/ui/UiArt.h"
 
 #include "engine/Engine.h"
@@ -15,14 +17,19 @@
 namespace tumble {
 
 void RegisterContent(Engine& engine) {
-  if (RenderSystem* render = RenderSystem::Of(engine)) RegisterUiArt(*render);
+  if (RenderSystem* render = RenderSystem::Of(engine)) {
+    RegisterUiArt(*render);
+    RegisterSoccerArt(*render);
+  }
   RegisterHumanoidTemplate(engine.GetResources());
   RegisterChickTemplate(engine.GetResources());
   RegisterEffectTemplates(engine.GetResources());
   RegisterChickMatchTemplates(engine.GetResources());
   RegisterGamePlayInterfaceTemplates(engine.GetResources());
   RegisterServiceTemplates(engine.GetResources());
+  RegisterSoccerTemplates(engine.GetResources());
   RegisterGamePlayScene(engine);
+  RegisterSoccerScene(engine);
 }
 
 }  // namespace tumble

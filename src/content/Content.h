@@ -11,7 +11,7 @@ class Engine;
 inline constexpr std::string_view kFirstScene = "GamePlayScene";
 
 /// Every scene RegisterContent registers, for the command line's help.
-inline constexpr std::array<std::string_view, 1> kSceneNames{"GamePlayScene"};
+inline constexpr std::array<std::string_view, 2> kSceneNames{"GamePlayScene", "GameplaySceneSoccerMode"};
 
 /// Registers every scene and template of the game with `engine`.
 void RegisterContent(Engine& engine);

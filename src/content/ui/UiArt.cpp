@@ -1,5 +1,7 @@
 #include "content/ui/UiArt.h"
 
+#include "content/ui/ArtKit.h"
+
 #include "engine/Log.h"
 #include "render/RenderSystem.h"
 #include "render/Texture.h"
@@ -26,144 +28,8 @@ namespace tumble {
 
 namespace {
 
-// Pictures are drawn in texels with y running down, as the texture's rows do; a texel's centre is at +0.5.
-
-// Signed distance in texels to a shape's edge: negative inside.
-using Sdf = std::function<float(glm::vec2)>;
-
-Sdf Disc(glm::vec2 centre, float radius) {
-  return [=](glm::vec2 p) { return glm::length(p - centre) - radius; };
-}
-
-// A segment with rounded ends: a capsule.
-Sdf Segment(glm::vec2 a, glm::vec2 b, float radius) {
-  return [=](glm::vec2 p) {
-    const glm::vec2 ab = b - a;
-    const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(p - a - t * ab) - radius;
-  };
-}
-
-Sdf RoundedBox(glm::vec2 centre, glm::vec2 halfSize, float cornerRadius) {
-  return [=](glm::vec2 p) {
-    const glm::vec2 q = glm::abs(p - centre) - halfSize + cornerRadius;
-    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - cornerRadius;
-  };
-}
-
-// Turned `degrees` clockwise on the picture. The distance is a first-order estimate, close to exact near
-// the edge, which is all coverage and outlines need.
-Sdf Ellipse(glm::vec2 centre, glm::vec2 radii, float degrees = 0.0f) {
-  const float c = std::cos(glm::radians(degrees));
-  const float s = std::sin(glm::radians(degrees));
-  return [=](glm::vec2 p) {
-    const glm::vec2 d = p - centre;
-    const glm::vec2 local{c * d.x + s * d.y, -s * d.x + c * d.y};
-    const float k0 = glm::length(local / radii);
-    const float k1 = glm::length(local / (radii * radii));
-    if (k1 < 1e-6f) return -std::min(radii.x, radii.y);
-    return k0 * (k0 - 1.0f) / k1;
-  };
-}
-
-// Any simple polygon, either winding.
-Sdf Polygon(std::vector<glm::vec2> points) {
-  return [points = std::move(points)](glm::vec2 p) {
-    float nearest = glm::dot(p - points[0], p - points[0]);
-    float sign = 1.0f;
-    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-      const glm::vec2 edge = points[j] - points[i];
-      const glm::vec2 w = p - points[i];
-      const glm::vec2 b = w - edge * glm::clamp(glm::dot(w, edge) / glm::dot(edge, edge), 0.0f, 1.0f);
-      nearest = std::min(nearest, glm::dot(b, b));
-      const bool above = p.y >= points[i].y;
-      const bool below = p.y < points[j].y;
-      const bool left = edge.x * w.y > edge.y * w.x;
-      if ((above && below && left) || (!above && !below && !left)) sign = -sign;
-    }
-    return sign * std::sqrt(nearest);
-  };
-}
-
-Sdf Union(std::initializer_list<Sdf> shapes) {
-  return [parts = std::vector<Sdf>(shapes)](glm::vec2 p) {
-    float d = parts.front()(p);
-    for (std::size_t i = 1; i < parts.size(); ++i) d = std::min(d, parts[i](p));
-    return d;
-  };
-}
-
-// `by` texels bigger all round (smaller for a negative `by`); corners come out rounded.
-Sdf Grow(Sdf shape, float by) {
-  return [shape = std::move(shape), by](glm::vec2 p) { return shape(p) - by; };
-}
-
-// A band `halfWidth` either side of the shape's edge.
-Sdf Shell(Sdf shape, float halfWidth) {
-  return [shape = std::move(shape), halfWidth](glm::vec2 p) { return std::abs(shape(p)) - halfWidth; };
-}
-
-// The shape seen in a vertical mirror through the middle of a picture `width` texels wide.
-Sdf Mirror(Sdf shape, float width) {
-  return [shape = std::move(shape), width](glm::vec2 p) { return shape({width - p.x, p.y}); };
-}
-
-// Straight-alpha RGBA in [0, 1], all clear to start with.
-class Canvas {
-public:
-  Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
-
-  // `colour` laid "over" the canvas, its alpha scaled by `coverage` (0 to 1) at each texel centre.
-  void PaintCoverage(const std::function<float(glm::vec2)>& coverage, const glm::vec4& colour) {
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const float a = colour.a * coverage({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-        if (a <= 0.0f) continue;
-        glm::vec4& under = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                  static_cast<std::size_t>(x)];
-        const float kept = under.a * (1.0f - a);
-        const float alpha = a + kept;
-        under = glm::vec4((glm::vec3(colour) * a + glm::vec3(under) * kept) / alpha, alpha);
-      }
-    }
-  }
-
-  // Coverage falls from 1 to 0 across the texel at the edge: the anti-aliased rim.
-  void Paint(const Sdf& shape, const glm::vec4& colour) {
-    PaintCoverage([&shape](glm::vec2 p) { return glm::clamp(0.5f - shape(p), 0.0f, 1.0f); }, colour);
-  }
-
-  std::unique_ptr<Texture> ToTexture() const {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(pixels.size() * 4);
-    for (const glm::vec4& pixel : pixels) {
-      for (int channel = 0; channel < 4; ++channel) {
-        bytes.push_back(static_cast<std::uint8_t>(std::lround(glm::clamp(pixel[channel], 0.0f, 1.0f) * 255.0f)));
-      }
-    }
-    return std::make_unique<Texture>(width, height, Texture::Format::Rgba8, std::move(bytes));
-  }
-
-private:
-  int width = 0;
-  int height = 0;
-  std::vector<glm::vec4> pixels;
-};
-
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kInk{0.13f, 0.08f, 0.08f, 1.0f};
-// Icons: the outline round the whole figure, and the thinner line round a part drawn on top of another.
-constexpr float kOutline = 5.0f;
-constexpr float kLine = 2.5f;
-// Shape edges sit this far inside the picture: the half-covered rim texel and one clear texel beyond it
-// keep filtering and nine-slice stretching from smearing the edge.
-constexpr float kMargin = 1.5f;
-constexpr glm::vec2 kIconCentre{64.0f, 64.0f};
-
-void PaintLined(Canvas& canvas, const Sdf& part, const glm::vec4& colour, float line = kLine) {
-  canvas.Paint(Grow(part, line), kInk);
-  canvas.Paint(part, colour);
-}
+using namespace art;
+using Canvas = art::Drawing;
 
 void DrawCircle(Canvas& canvas) { canvas.Paint(Disc(kIconCentre, 64.0f - kMargin), kWhite); }
 

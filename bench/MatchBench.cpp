@@ -1,10 +1,13 @@
 // The chick match's frame at the sizes a match reaches (its start: 8 characters and 10 chicks; its end:
 // about 100 chicks) and at 1,000 chicks, beside the time Bullet's own step takes for the same bodies; and a
-// whole headless 90 s match played by the autoplay bot. Counters: "bullet_us" (Bullet's step per frame),
+// whole headless 90 s match played by the autoplay bot. Each with the puppets' level of detail on ("lod:1",
+// the game as it runs) and off ("lod:0": every ragdoll simulated all the time, as before there was one; the
+// frame over Bullet's step then compares like with like). Counters: "bullet_us" (Bullet's step per frame),
 // "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per frame in which the
 // match had no event: no chick spawned, no meal of the bull, no change of bull; the goal is 0),
-// "event_frames" (the share of frames left out of that count), "chicks" (alive, on average), "x_realtime"
-// (game time over wall time for the whole match) and "bullet_s" (Bullet's steps in that match).
+// "event_frames" (the share of frames left out of that count), "chicks" (alive, on average), "kinematic"
+// (the share of shown puppets whose muscles the level of detail held kinematic, sampled after each frame),
+// "x_realtime" (game time over wall time for the whole match) and "bullet_s" (Bullet's steps in that match).
 
 #include "AllocationCounter.h"
 
@@ -22,6 +25,8 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "physics/PhysicsWorld.h"
+#include "puppet/Puppet.h"
+#include "puppet/PuppetDetail.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +43,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 /// The game as `tumble --headless --autoplay` runs it.
 struct Match {
-  explicit Match(std::uint32_t seed) : engine(EngineOptions{.seed = seed}), autoplay(engine) {
+  Match(std::uint32_t seed, bool levelOfDetail) : engine(EngineOptions{.seed = seed}), autoplay(engine) {
+    detail.SetEnabled(levelOfDetail);
     RegisterContent(engine);
     engine.SetInputBackend(&autoplay);
     engine.LoadSceneNow(std::string(kFirstScene));
@@ -67,25 +73,36 @@ struct Match {
     }
   }
 
+  /// The share of shown puppets held kinematic now.
+  double KinematicShare() {
+    engine.GetScene().FindComponents(puppets);
+    const auto held = std::count_if(puppets.begin(), puppets.end(), [](const Puppet* p) { return p->IsSimplified(); });
+    return puppets.empty() ? 0.0 : static_cast<double>(held) / static_cast<double>(puppets.size());
+  }
+
   Engine engine;
   GameSystems systems{engine};  // the interface included: it ticks and paints (into a null renderer)
+  PuppetDetail detail{engine};  // before the scene: puppets look it up when enabled
   AutoplayInput autoplay;
   LevelManager* manager = nullptr;
   std::vector<SceneObject*> chickScratch;  // kept for its room: counting chicks allocates nothing
+  std::vector<Puppet*> puppets;  // scratch for KinematicShare
 };
 
 void BM_ChickMatchFrame(benchmark::State& state) {
   const int chicks = static_cast<int>(state.range(0));
-  Match match(1);
+  Match match(1, state.range(1) != 0);
   for (int i = 0; i < 60 * 4; ++i) match.engine.RunFrame(kFrame);  // the start tap and the countdown
   match.AddChicks(chicks - match.AliveChicks());
   for (int i = 0; i < 60; ++i) match.engine.RunFrame(kFrame);  // settle and warm every buffer
+  match.KinematicShare();  // its buffer too
 
   double bulletSeconds = 0.0;
   double frameSeconds = 0.0;
   std::uint64_t allocations = 0;
   std::uint64_t quietFrames = 0;
   double aliveChicks = 0.0;
+  double kinematic = 0.0;
   const auto smashPoints = [&match] {
     int total = 0;
     for (const auto& [character, points] : match.manager->SmashCounterTable()) total += points;
@@ -101,6 +118,7 @@ void BM_ChickMatchFrame(benchmark::State& state) {
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     bulletSeconds += match.systems.physics.LastBulletStepSeconds();
     aliveChicks += match.AliveChicks();
+    kinematic += match.KinematicShare();
     if (match.manager->ChicksSpawned() == spawned && smashPoints() == smashed &&
         match.manager->CurrentBullOwner() == owner) {
       allocations += bench::AllocationCount() - before;
@@ -113,11 +131,17 @@ void BM_ChickMatchFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = quietFrames > 0 ? static_cast<double>(allocations) / static_cast<double>(quietFrames) : 0.0;
   state.counters["event_frames"] = 1.0 - static_cast<double>(quietFrames) / frames;
   state.counters["chicks"] = aliveChicks / frames;
+  state.counters["kinematic"] = kinematic / frames;
 }
 
 // Three seconds of play per size: the bull's changes of owner clear the arena now and then, so a longer
 // run would measure ever fewer chicks.
-BENCHMARK(BM_ChickMatchFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(180)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChickMatchFrame)
+    ->ArgNames({"chicks", "lod"})
+    ->ArgsProduct({{10, 100, 1000}, {1, 0}})
+    ->Iterations(180)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_WholeMatch(benchmark::State& state) {
   double gameSeconds = 0.0;
@@ -125,7 +149,7 @@ void BM_WholeMatch(benchmark::State& state) {
   double bulletSeconds = 0.0;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
-    Match match(1);
+    Match match(1, state.range(0) != 0);
     while (match.engine.FrameCount() < 60 * 100) {
       match.engine.RunFrame(kFrame);
       bulletSeconds += match.systems.physics.LastBulletStepSeconds();
@@ -139,7 +163,7 @@ void BM_WholeMatch(benchmark::State& state) {
   state.counters["bullet_s"] = bulletSeconds / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_WholeMatch)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_WholeMatch)->ArgName("lod")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tumble

@@ -1,8 +1,10 @@
 // The whole character stack (locomotion, animation, puppets, physics, engine) for crowds of humanoids
-// walking in circles, beside the time Bullet's own step takes for the same bodies. Counters: "bullet_us"
+// walking in circles in step, 4 m apart (so they never meet: with the puppets' level of detail on, "lod:1",
+// every one of them goes kinematic; "lod:0" keeps them all simulated), beside the time Bullet's own step
+// takes for the same bodies. Counters: "bullet_us"
 // (Bullet's step per frame), "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap
-// allocations per steady frame; the goal is 0) and "standing" (the share of puppets on their feet at the
-// end).
+// allocations per steady frame; the goal is 0), "standing" (the share of puppets on their feet at the
+// end) and "kinematic" (the share of puppets the level of detail held kinematic, over the frames).
 
 #include "AllocationCounter.h"
 
@@ -16,7 +18,9 @@
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
+#include "puppet/Puppet.h"
 #include "puppet/PuppetBehaviour.h"
+#include "puppet/PuppetDetail.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/trigonometric.hpp>
@@ -51,6 +55,8 @@ void BM_WalkingCrowd(benchmark::State& state) {
   Engine engine;
   AnimationSystem animation(engine);
   PhysicsWorld physics(engine);
+  PuppetDetail detail(engine);
+  detail.SetEnabled(state.range(1) != 0);
   SetUpCharacterLayers(physics);
   const Template humanoid = MakeHumanoidTemplate(HumanoidLook{});
 
@@ -66,13 +72,17 @@ void BM_WalkingCrowd(benchmark::State& state) {
     parts->Character()->userControl(&control);
   }
   for (int i = 0; i < 120; ++i) engine.RunFrame(kFrame);  // settle, start walking, warm every buffer
+  std::vector<Puppet*> puppets;
+  engine.GetScene().FindComponents(puppets);
 
   double bulletSeconds = 0.0;
+  double kinematic = 0.0;
   const std::uint64_t before = bench::AllocationCount();
   const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     engine.RunFrame(kFrame);
     bulletSeconds += physics.LastBulletStepSeconds();
+    for (const Puppet* puppet : puppets) kinematic += puppet->IsSimplified() ? 1.0 : 0.0;
   }
   const double stackSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const auto frames = static_cast<double>(state.iterations());
@@ -87,9 +97,14 @@ void BM_WalkingCrowd(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
   state.counters["bullet_us"] = bulletSeconds / frames * 1e6;
   state.counters["puppets"] = count;
+  state.counters["kinematic"] = kinematic / (frames * static_cast<double>(puppets.size()));
 }
 
-BENCHMARK(BM_WalkingCrowd)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WalkingCrowd)
+    ->ArgNames({"puppets", "lod"})
+    ->ArgsProduct({{8, 64, 256}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tumble

@@ -1,7 +1,9 @@
 // The renderer's frame cost at 1280×720: scenes of puppet-like characters (12 primitives each) and chicks
-// (5 each), drawn with the OpenGL backend into a hidden window (frames per second, each frame waited for),
-// and the render system's collection alone on the null backend. Reports heap allocations per steady frame
-// as "allocs/frame" (the goal is 0). Needs a display or SDL's offscreen driver for the GL rows.
+// (5 each), drawn with the OpenGL backend at each quality into a hidden window with the window's 24-bit
+// depth buffer (frames per second, each frame waited for), and the render system's collection alone on
+// the null backend. Reports heap allocations per steady frame as "allocs/frame" (the goal is 0), the
+// instances drawn on screen and into the shadow map, and the shadow map's size. Needs a display or SDL's
+// offscreen driver for the GL rows.
 
 #include "AllocationCounter.h"
 
@@ -21,6 +23,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,7 @@ constexpr int kHeight = 720;
 struct SceneSize {
   int characters;
   int chicks;
+  float spread = 1.0f;  // scales the arena and the ring of chicks; the camera stays as it is
 };
 
 // The first window and context that works: SDL_VIDEODRIVER if set, else offscreen, then x11. Kept for the
@@ -50,6 +55,8 @@ bool MakeContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    // As the game's window asks, so that low quality draws straight into it there as here.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window = SDL_CreateWindow("bench_render", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
                                           kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
@@ -101,14 +108,15 @@ void AddChick(Scene& scene, std::vector<SceneObject*>& movers, const glm::vec3& 
   movers.push_back(&root);
 }
 
-// An arena with its floor and walls, the characters in a block in the middle and the chicks around them,
+// An arena with its floor, the characters in a block in the middle and the chicks around them,
 // and the game's three-quarter camera.
 std::vector<SceneObject*> BuildScene(Engine& engine, const SceneSize& size) {
   Scene& scene = engine.GetScene();
   std::vector<SceneObject*> movers;
   SceneObject& floor = scene.CreateObject("floor");
   floor.SetPosition({0.0f, -0.5f, 0.0f});
-  floor.AddComponent<MeshRenderer>(Shape::Box({30.0f, 1.0f, 30.0f}), glm::vec3(0.75f, 0.82f, 0.7f));
+  floor.AddComponent<MeshRenderer>(Shape::Box({30.0f * size.spread, 1.0f, 30.0f * size.spread}),
+                                   glm::vec3(0.75f, 0.82f, 0.7f));
   const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(size.characters))));
   for (int i = 0; i < size.characters; ++i) {
     const glm::vec3 colour(0.2f + 0.1f * static_cast<float>(i % 8), 0.3f, 0.9f - 0.1f * static_cast<float>(i % 8));
@@ -117,7 +125,8 @@ std::vector<SceneObject*> BuildScene(Engine& engine, const SceneSize& size) {
   }
   for (int i = 0; i < size.chicks; ++i) {
     const float angle = 2.4f * static_cast<float>(i);
-    const float radius = 3.0f + 9.0f * std::sqrt(static_cast<float>(i) / static_cast<float>(size.chicks));
+    const float radius =
+        size.spread * (3.0f + 9.0f * std::sqrt(static_cast<float>(i) / static_cast<float>(size.chicks)));
     AddChick(scene, movers, {radius * std::sin(angle), 0.0f, radius * std::cos(angle)});
   }
   SceneObject& camera = scene.CreateObject("Main Camera");
@@ -129,7 +138,9 @@ std::vector<SceneObject*> BuildScene(Engine& engine, const SceneSize& size) {
   return movers;
 }
 
-void RunFrames(benchmark::State& state, const SceneSize& size, bool withGl) {
+// `quality` unset: the null backend, the render system's work alone.
+void RunFrames(benchmark::State& state, const SceneSize& size, std::optional<RenderQuality> quality) {
+  const bool withGl = quality.has_value();
   if (withGl && !MakeContext()) {
     state.SkipWithError("no OpenGL 3.3 context (no display and no offscreen driver)");
     return;
@@ -139,7 +150,7 @@ void RunFrames(benchmark::State& state, const SceneSize& size, bool withGl) {
   std::unique_ptr<RenderBackend> backend;
   GlRenderBackend* gl = nullptr;
   if (withGl) {
-    std::unique_ptr<GlRenderBackend> made = GlRenderBackend::Create();
+    std::unique_ptr<GlRenderBackend> made = GlRenderBackend::Create(quality);
     if (made == nullptr) {
       state.SkipWithError("the GL backend did not start");
       return;
@@ -172,24 +183,54 @@ void RunFrames(benchmark::State& state, const SceneSize& size, bool withGl) {
   const auto frames = static_cast<double>(state.iterations());
   state.counters["fps"] = seconds > 0.0 ? frames / seconds : 0.0;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
-  state.counters["instances"] = static_cast<double>(render.LastFrame().instances.size());
-  state.counters["draws"] = static_cast<double>(render.LastFrame().batches.size());
+  const RenderFrame& last = render.LastFrame();
+  const auto count = [](std::span<const MeshBatch> batches) {
+    double sum = 0.0;
+    for (const MeshBatch& batch : batches) sum += batch.instanceCount;
+    return sum;
+  };
+  state.counters["instances"] = count(last.batches);
+  state.counters["shadow instances"] = count(last.shadowBatches);
+  state.counters["draws"] = static_cast<double>(last.batches.size() + last.shadowBatches.size());
+  state.counters["shadow map"] = static_cast<double>(last.shadow.mapSize);
 }
 
-void BM_GlFrame(benchmark::State& state, SceneSize size) { RunFrames(state, size, true); }
-void BM_CollectOnly(benchmark::State& state, SceneSize size) { RunFrames(state, size, false); }
+struct SceneRow {
+  const char* name;
+  SceneSize size;
+};
 
-BENCHMARK_CAPTURE(BM_GlFrame, floor_only, SceneSize{0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_GlFrame, 8_characters_100_chicks, SceneSize{8, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_GlFrame, 1000_chicks, SceneSize{0, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_GlFrame, 100_characters_1000_chicks, SceneSize{100, 1000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_CollectOnly, 8_characters_100_chicks, SceneSize{8, 100})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CollectOnly, 1000_chicks, SceneSize{0, 1000})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CollectOnly, 100_characters_1000_chicks, SceneSize{100, 1000})->Unit(benchmark::kMicrosecond);
+const SceneRow kScenes[] = {
+    {"floor_only", {0, 0}},
+    {"8_characters_100_chicks", {8, 100}},
+    {"1000_chicks", {0, 1000}},
+    {"100_characters_1000_chicks", {100, 1000}},
+    // Most of the chicks out of the view, as in a big arena: what culling leaves out.
+    {"1000_chicks_over_3x_the_arena", {0, 1000, 3.0f}},
+};
 
 }  // namespace
 }  // namespace tumble
 
-BENCHMARK_MAIN();
+// Every scene drawn at both qualities, then collected alone (but the floor, which has nothing to collect).
+int main(int argc, char** argv) {
+  using namespace tumble;
+  for (const SceneRow& scene : kScenes) {
+    for (const RenderQuality quality : {RenderQuality::High, RenderQuality::Low}) {
+      const std::string name = std::string("BM_GlFrame/") + scene.name + "_" + std::string(QualityName(quality));
+      const auto run = [=](benchmark::State& state) { RunFrames(state, scene.size, quality); };
+      benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+  }
+  for (const SceneRow& scene : kScenes) {
+    if (scene.size.characters + scene.size.chicks == 0) continue;
+    const std::string name = std::string("BM_CollectOnly/") + scene.name;
+    const auto run = [=](benchmark::State& state) { RunFrames(state, scene.size, std::nullopt); };
+    benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

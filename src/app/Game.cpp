@@ -10,6 +10,7 @@
 #include "app/SdlWindow.h"
 
 #include "content/Content.h"
+#include "game/match/LevelManager.h"
 #include "game/match/MatchRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -60,13 +61,13 @@ bool WriteReport(const nlohmann::json& report, const std::string& target) {
 /// or when the run ends before it does.
 class ReportWriter {
 public:
-  ReportWriter(MatchRecorder* matchRecorder, std::string reportTarget)
+  ReportWriter(MatchReport* matchRecorder, std::string reportTarget)
       : recorder(matchRecorder), target(std::move(reportTarget)) {}
 
   bool Wanted() const { return !target.empty(); }
   /// Writes the report once the match is over; true once written.
   bool WriteWhenOver() {
-    const MatchRecorder* watching = recorder.Get();
+    const MatchReport* watching = recorder.Get();
     if (!written && watching != nullptr && watching->MatchOver()) Write();
     return written;
   }
@@ -80,10 +81,10 @@ private:
   void Write() {
     written = true;
     // The recorder goes with its scene: a run that moved on before the match ended has nothing to report.
-    if (const MatchRecorder* watching = recorder.Get()) ok = WriteReport(watching->Report(), target);
+    if (const MatchReport* watching = recorder.Get()) ok = WriteReport(watching->Report(), target);
   }
 
-  Ref<MatchRecorder> recorder;
+  Ref<MatchReport> recorder;
   std::string target;
   bool written = false;
   bool ok = true;
@@ -128,7 +129,7 @@ int RunWindowed(const Run& run, GameSystems& systems, InputBackend* bot) {
   run.engine.SetInputBackend(&input);
 
   // The renderer comes after the window, whose context it draws into, and goes before it.
-  const std::unique_ptr<GameRenderer> renderer = GameRenderer::Create(run.engine);
+  const std::unique_ptr<GameRenderer> renderer = GameRenderer::Create(run.engine, run.options.quality);
   if (!renderer) return 1;
   if (!run.options.screenshot.empty()) renderer->ScreenshotAt(*run.options.frames, run.options.screenshot);
 
@@ -211,9 +212,12 @@ int RunGame(const LaunchOptions& options) {
   const std::string first = options.scene.empty() ? std::string(kFirstScene) : options.scene;
   if (!engine.LoadSceneNow(first)) return 2;  // the log names the scenes there are
 
-  MatchRecorder* recorder = nullptr;
+  MatchReport* recorder = nullptr;
   if (!options.report.empty()) {
-    recorder = &engine.GetScene().CreateObject("MatchRecorder").AddComponent<MatchRecorder>();
+    // Each match type sums itself up; a scene without a match reports the run alone.
+    SceneObject& host = engine.GetScene().CreateObject("MatchReport");
+    LevelManager* match = engine.GetScene().FindComponent<LevelManager>(true);
+    recorder = match != nullptr ? &match->AddMatchReport(host) : &host.AddComponent<MatchRecorder>();
     recorder->seed = seed;
   }
   ReportWriter report(recorder, options.report);

@@ -39,6 +39,12 @@ const CLI::Validator kAboveZero(
 const CLI::Validator kNotEmpty(
     [](std::string& value) -> std::string { return value.empty() ? "must not be empty" : std::string(); }, "");
 
+const CLI::Validator kQualityName(
+    [](std::string& value) -> std::string {
+      return ParseQuality(value) ? std::string() : "must be low or high, not '" + value + "'";
+    },
+    "");
+
 std::string SceneList(std::span<const std::string_view> scenes) {
   std::string list;
   for (const std::string_view scene : scenes) {
@@ -122,6 +128,15 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
   app.add_flag("--no-ads", options.noAds,
                "Turn the promotion cards off for this run: no banner and no full-screen card. A stored "
                "setting does it for good: the integer 1 under 'AdsOff' in the data folder's settings.db");
+  std::string quality;
+  CLI::Option* qualityOption =
+      app.add_option("--quality", quality,
+                     "How the window draws: high (4x multisampling, a 2048x2048 shadow map) or low (no "
+                     "multisampling, shading straight into the window over a shadow map sized to it: the same "
+                     "picture with harder edges, for about half the work). Default: the stored RenderQuality "
+                     "setting if there is one, else low on a software renderer such as llvmpipe and high otherwise")
+          ->type_name("low|high")
+          ->check(kQualityName);
   app.footer("Paths are relative to the folder the command was typed in.\n"
              "Exit status: 0 when the run ends normally, 2 for a bad command line or an unknown scene, 1 when "
              "there is no display (without --headless), the window cannot be opened or the report or screenshot "
@@ -141,6 +156,7 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
   if (seedOption->count() > 0) options.seed = seed;
   if (padMappingsOption->count() > 0) options.padMappings = padMappings;
   if (screenshotOption->count() > 0) options.screenshot = screenshot;
+  if (qualityOption->count() > 0) options.quality = ParseQuality(quality);
   options.dataDir = dataDirOption->count() > 0 ? std::filesystem::path(dataDir) : DefaultDataDir(environment);
   return options;
 }

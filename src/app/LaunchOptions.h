@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/RenderQuality.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +26,7 @@ struct LaunchOptions {
   std::filesystem::path padMappings;   ///< extra game controller mappings; empty: SDL's built-in ones
   std::filesystem::path screenshot;    ///< after the last frame (--frames) save the window as this PNG
   bool noAds = false;                  ///< the promotion cards off for this run: no placement is ever ready
+  std::optional<RenderQuality> quality;  ///< unset: the stored setting, else low on a software renderer
 };
 
 /// The command line ended the program before it started: help or version text (exit 0) or an error (exit 2).

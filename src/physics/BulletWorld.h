@@ -78,6 +78,21 @@ public:
   const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
 };
 
+/// Bullet's dispatcher, less the pairs that can never touch: two solid objects of which neither is dynamic
+/// (a kinematic body against a static collider or another kinematic body) push nothing and are heard by no one.
+class Dispatcher : public btCollisionDispatcher {
+public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    constexpr int kTrigger = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() &&
+        ((a->getCollisionFlags() | b->getCollisionFlags()) & kTrigger) == 0) {
+      return false;
+    }
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
 /// What a Bullet collision object stands for (its user index).
 enum class NativeKind : int { Body = 1, Collider = 2 };
 
@@ -121,6 +136,7 @@ struct BodyNative {
   std::vector<Collider*> parts;                 // solid colliders, in compound child order (joining order)
   bool shapeDirty = true;                       // built or rebuilt (removed and added again) at the next sync
   bool reshape = false;                         // a part's size or centre changed: edited in place at the next sync
+  bool retype = false;                          // its mass or kind changed: changed in place at the next sync
   bool queued = false;                          // on the world's list of pending bodies
   std::uint32_t order = 0;                      // joining order: pending bodies are built in it
   PendingMotion pending;
@@ -196,6 +212,9 @@ struct PhysicsWorld::Impl {
   void Reshape(ColliderNative& native);
   /// Puts a body's changed parts into its shape and mass, keeping it in the world with its contacts and joints.
   void ReshapeBody(BodyNative& native);
+  /// Gives a body in the world its new mass or kind in place, keeping its contacts and its place in Bullet's
+  /// lists (taken out and put back, it would be solved after every body that joined since).
+  void RetypeBody(BodyNative& native);
   /// The shape a body's parts make: a single centred part itself, else a compound (or an empty shape).
   btCollisionShape* ComposeShape(BodyNative& native);
   /// Replays what was done to the body before it was built or rebuilt.
@@ -232,7 +251,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

@@ -416,9 +416,10 @@ void PhysicsWorld::Impl::Sync() {
     native->queued = false;
     if (native->shapeDirty) {
       RebuildBody(*native);
-    } else if (native->reshape) {
-      ReshapeBody(*native);
+      continue;
     }
+    if (native->retype) RetypeBody(*native);
+    if (native->reshape) ReshapeBody(*native);
   }
   pendingBodies.clear();
   retiredShapes.clear();
@@ -551,6 +552,7 @@ btVector3 PhysicsWorld::Impl::LocalInertia(const BodyNative& native, const btCol
 void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
   native.shapeDirty = false;
   native.reshape = false;
+  native.retype = false;
   RigidBody& body = *native.body;
   const SceneObject& object = body.Object();
   btCollisionShape* shape = ComposeShape(native);
@@ -563,6 +565,13 @@ void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
     RemoveObject(*native.rigid, true);
     native.rigid->setCollisionShape(shape);
     native.rigid->setMassProps(dynamic ? body.Mass() : 0.0f, inertia);
+    // A move by game code since the last step is pushed before the step, from what was last written: a
+    // rebuild takes it now, or it would be lost.
+    if (ObjectPosition(object) != native.writtenPosition || ObjectRotation(object) != native.writtenRotation) {
+      const btTransform pose = ToBullet(object.Position(), object.Rotation());
+      native.rigid->setWorldTransform(pose);
+      native.rigid->setInterpolationWorldTransform(pose);
+    }
   } else {
     btRigidBody::btRigidBodyConstructionInfo info(dynamic ? body.Mass() : 0.0f, nullptr, shape, inertia);
     native.rigid = std::make_unique<btRigidBody>(info);
@@ -585,6 +594,26 @@ void PhysicsWorld::Impl::RebuildBody(BodyNative& native) {
       ignored->native->rigid->setIgnoreCollisionCheck(native.rigid.get(), true);
     }
   }
+  ApplyPending(native);
+}
+
+void PhysicsWorld::Impl::RetypeBody(BodyNative& native) {
+  native.retype = false;
+  RigidBody& body = *native.body;
+  btRigidBody& rigid = *native.rigid;
+  const SceneObject& object = body.Object();
+  rigid.setMassProps(body.IsKinematic() ? 0.0f : body.Mass(), LocalInertia(native, *rigid.getCollisionShape()));
+  rigid.updateInertiaTensor();
+  // As in a rebuild: a move by game code since the last step is taken now.
+  if (ObjectPosition(object) != native.writtenPosition || ObjectRotation(object) != native.writtenRotation) {
+    const btTransform pose = ToBullet(object.Position(), object.Rotation());
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
+    native.writtenPosition = ObjectPosition(object);
+    native.writtenRotation = ObjectRotation(object);
+  }
+  native.lastGood = rigid.getWorldTransform();
+  ApplyBodySettings(native);  // the kind's flags and activation, and the gravity a dynamic body needs
   ApplyPending(native);
 }
 
@@ -695,6 +724,9 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
     native->spinBeforeStep = rigid.getAngularVelocity();
     SceneObject& object = native->body->Object();
     if (native->body->IsKinematic()) {
+      // Drawn frames blend it from where it was to where it is sent, as they blend a dynamic body's step.
+      native->stepStartPosition = ObjectPosition(object);
+      native->stepStartRotation = ObjectRotation(object);
       btTransform target = native->hasKinematicTarget ? native->kinematicTarget
                                                       : ToBullet(object.Position(), object.Rotation());
       // The body reaches its target within this step; its object goes there too, or the next step would
@@ -702,6 +734,9 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
       if (native->hasKinematicTarget) object.SetPose(FromBullet(target.getOrigin()), FromBullet(target.getRotation()));
       native->hasKinematicTarget = false;
       rigid.setWorldTransform(target);
+      native->writtenPosition = ObjectPosition(object);
+      native->writtenRotation = ObjectRotation(object);
+      native->blending = true;
       continue;
     }
     const glm::vec3 position = ObjectPosition(object);
@@ -761,7 +796,7 @@ void PhysicsWorld::Impl::BlendForDrawing(float alpha) {
   for (auto& native : bodies) {
     RigidBody& body = *native->body;
     native->drawnBlended = false;
-    if (!native->blending || body.IsKinematic() || !body.Interpolates()) continue;
+    if (!native->blending || !body.Interpolates()) continue;
     SceneObject& object = body.Object();
     // Game code may have put the object elsewhere since the step (a teleport): that is where it is drawn.
     if (ObjectPosition(object) != native->writtenPosition || ObjectRotation(object) != native->writtenRotation) continue;

@@ -26,6 +26,14 @@ struct RaycastHit {
   float distance = 0.0f;      ///< metres from the query's origin along its direction
 };
 
+/// What a bounds query found: a body, or a collider standing alone, with the box the broadphase holds for it.
+struct BoundsHit {
+  RigidBody* body = nullptr;      ///< nullptr for a static collider
+  Collider* collider = nullptr;   ///< the static collider (or a trigger); nullptr for a body, which may have several
+  glm::vec3 low{0.0f};            ///< world box as of the last step, Bullet's contact margin included
+  glm::vec3 high{0.0f};
+};
+
 /// Whether queries report trigger colliders.
 enum class QueryTriggers { Collide, Ignore };
 
@@ -76,6 +84,12 @@ public:
                  std::span<Collider*> results, std::uint32_t layerMask = kAllLayers,
                  QueryTriggers triggers = QueryTriggers::Collide);
 
+  /// Bodies and colliders whose broadphase boxes overlap the box from `low` to `high`, at most `results.size()`,
+  /// each once; returns how many were written (a full buffer may have left some out). No exact shape test: the
+  /// cheap first pass of a nearness check, a walk of the broadphase's trees.
+  int OverlapBounds(const glm::vec3& low, const glm::vec3& high, std::span<BoundsHit> results,
+                    std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+
   /// Bodies and static colliders in the world.
   int BodyCount() const;
   /// How many times pending changes were brought into Bullet (for tests and benchmarks: building a whole
@@ -85,10 +99,11 @@ public:
   /// frame is the cost of the layers above it).
   double LastBulletStepSeconds() const;
 
-  /// Drawing between steps: while on, each frame is drawn with every dynamic body that interpolates
+  /// Drawing between steps: while on, each frame is drawn with every body that interpolates
   /// (RigidBody::Interpolates) at its pose blended between the last two steps by how far game time has run
-  /// into the next one, and the true poses are back before the frame ends, so the simulation is the same
-  /// either way. Off by default: a run that draws nothing needs none of it.
+  /// into the next one (a kinematic body from where it was to where it was sent), and the true poses are back
+  /// before the frame ends, so the simulation is the same either way. Off by default: a run that draws
+  /// nothing needs none of it.
   void SetInterpolation(bool on);
   bool Interpolation() const;
 

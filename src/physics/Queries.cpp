@@ -223,6 +223,44 @@ int Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform
 
 }  // namespace
 
+int PhysicsWorld::OverlapBounds(const glm::vec3& low, const glm::vec3& high, std::span<BoundsHit> results,
+                                std::uint32_t layerMask, QueryTriggers triggers) {
+  if (results.empty() || !(low.x <= high.x && low.y <= high.y && low.z <= high.z)) return 0;
+  impl->Sync();
+  const btVector3 from = ToBullet(low);
+  const btVector3 to = ToBullet(high);
+
+  // The trees hold each proxy's box fattened for the broadphase's own use: the proxy's exact box decides.
+  struct Walk : btDbvt::ICollide {
+    Walk(const Impl& world, const btVector3& a, const btVector3& b, std::uint32_t mask, QueryTriggers t,
+         std::span<BoundsHit> out)
+        : impl(world), from(a), to(b), layers(mask), triggers(t), buffer(out) {}
+    void Process(const btDbvtNode* leaf) override {
+      if (count == static_cast<int>(buffer.size())) return;
+      const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, from, to)) return;
+      if (!impl.PassesFilter(object, layers, triggers)) return;
+      BoundsHit& hit = buffer[static_cast<std::size_t>(count++)];
+      const BodyNative* body = impl.BodyOf(object);
+      hit.body = body != nullptr ? body->body : nullptr;
+      hit.collider =
+          object->getUserIndex() == static_cast<int>(NativeKind::Collider) ? impl.ColliderOf(object, -1) : nullptr;
+      hit.low = FromBullet(proxy->m_aabbMin);
+      hit.high = FromBullet(proxy->m_aabbMax);
+    }
+    const Impl& impl;
+    btVector3 from, to;
+    std::uint32_t layers;
+    QueryTriggers triggers;
+    std::span<BoundsHit> buffer;
+    int count = 0;
+  } walk(*impl, from, to, layerMask, triggers, results);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(from, to);
+  for (btDbvt& tree : impl->broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl->queryStack, walk);
+  return walk.count;
+}
+
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::span<Collider*> results,
                                 std::uint32_t layerMask, QueryTriggers triggers) {
   if (!std::isfinite(radius) || radius <= 0.0f) return 0;

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tumble {
@@ -33,7 +34,7 @@ BodyNative* RigidBody::Built() const { return native != nullptr && native->rigid
 
 BodyNative* RigidBody::Settled() const {
   BodyNative* body = Built();
-  return body != nullptr && !body->shapeDirty ? body : nullptr;
+  return body != nullptr && !body->shapeDirty && !body->retype ? body : nullptr;
 }
 
 void RigidBody::Reapply() {
@@ -41,9 +42,9 @@ void RigidBody::Reapply() {
   if (BodyNative* body = Settled()) world->Native().ApplyBodySettings(*body);
 }
 
-void RigidBody::Rebuild() {
+void RigidBody::Retype() {
   if (native == nullptr) return;
-  native->shapeDirty = true;
+  native->retype = true;
   world->Native().QueueBody(*native);
 }
 
@@ -59,7 +60,7 @@ void RigidBody::SetMass(float kilograms) {
     return;
   }
   mass = kilograms;
-  Rebuild();
+  Retype();
 }
 
 void RigidBody::SetDrag(float value) {
@@ -88,7 +89,7 @@ void RigidBody::SetUseGravity(bool value) {
 void RigidBody::SetKinematic(bool value) {
   if (kinematic == value) return;
   kinematic = value;
-  Rebuild();
+  Retype();
 }
 
 void RigidBody::SetConstraints(Freeze value) {
@@ -147,7 +148,11 @@ glm::vec3 RigidBody::CentreOfMass() const {
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
   if (!Finite(force, "force")) return;
-  if (native == nullptr || kinematic || force == glm::vec3(0.0f)) return;
+  if (native == nullptr || force == glm::vec3(0.0f)) return;
+  if (kinematic) {
+    PushIgnored.Raise(*this, IgnoredPush{IgnoredPush::Kind::Force, force, glm::vec3(0.0f), mode});
+    return;
+  }
   const btVector3 f = ToBullet(force);
   if (BodyNative* body = Settled()) {
     btRigidBody& rigid = *body->rigid;
@@ -180,7 +185,11 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
 
 void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode) {
   if (!Finite(force, "force") || !Finite(worldPoint, "force position")) return;
-  if (native == nullptr || kinematic || force == glm::vec3(0.0f)) return;
+  if (native == nullptr || force == glm::vec3(0.0f)) return;
+  if (kinematic) {
+    PushIgnored.Raise(*this, IgnoredPush{IgnoredPush::Kind::ForceAtPosition, force, worldPoint, mode});
+    return;
+  }
   const btVector3 relative = ToBullet(worldPoint - CentreOfMass());
   const btVector3 f = ToBullet(force);
   if (BodyNative* body = Settled()) {
@@ -209,7 +218,11 @@ void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
 
 void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   if (!Finite(torque, "torque")) return;
-  if (native == nullptr || kinematic || torque == glm::vec3(0.0f)) return;
+  if (native == nullptr || torque == glm::vec3(0.0f)) return;
+  if (kinematic) {
+    PushIgnored.Raise(*this, IgnoredPush{IgnoredPush::Kind::Torque, torque, glm::vec3(0.0f), mode});
+    return;
+  }
   const btVector3 t = ToBullet(torque);
   if (BodyNative* body = Settled()) {
     btRigidBody& rigid = *body->rigid;
@@ -302,6 +315,10 @@ void RigidBody::WakeUp() {
   } else if (native != nullptr) {
     native->pending.sleep = false;
   }
+}
+
+bool RigidBody::IgnoresCollisionWith(const RigidBody& other) const {
+  return std::any_of(ignored.begin(), ignored.end(), [&other](const Ref<RigidBody>& r) { return r.Get() == &other; });
 }
 
 void RigidBody::IgnoreCollisionWith(RigidBody& other, bool ignore) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -44,12 +45,22 @@ enum class CollisionDetection {
   Continuous,  ///< sweeps the body's core sphere each step: for balls and other fast small bodies
 };
 
+/// A force, torque or impulse given to a kinematic body, which takes none.
+struct IgnoredPush {
+  enum class Kind { Force, ForceAtPosition, Torque };
+  Kind kind = Kind::Force;
+  glm::vec3 value{0.0f};  ///< the force or torque as given, in the unit of `mode`
+  glm::vec3 point{0.0f};  ///< world point of a ForceAtPosition
+  ForceMode mode = ForceMode::Force;
+};
+
 /// A simulated body on its object. The colliders on its object and on descendants without a body of their
 /// own make its shape; its centre of mass is its object's origin. The world writes the body's pose to its
 /// object after every step; moving the object yourself teleports the body (keeping its velocity).
 ///
-/// A body that joined (or changed mass or kind) since the last sync is built at the next one: until then its
-/// getters answer from what was set on it, and forces and impulses are kept and applied when it is built.
+/// A body that joined since the last sync is built at the next one: until then its getters answer from what
+/// was set on it, and forces and impulses are kept and applied when it is built. A change of mass or kind is
+/// made at the next sync too, in place (the body keeps its contacts); forces given before it wait for it.
 ///
 /// Bad values (a mass that is not positive and finite, a velocity or force with NaN or infinity) are
 /// refused with an error naming the object; the body stays as it was.
@@ -67,7 +78,9 @@ public:
   void SetAngularDrag(float value);
   bool UseGravity() const { return useGravity; }
   void SetUseGravity(bool value);
-  /// A kinematic body follows its object and pushes dynamic bodies, but no force moves it.
+  /// A kinematic body follows its object and pushes dynamic bodies, but no force moves it. Against static
+  /// colliders and other kinematic bodies it has no contacts at all (neither could push the other); triggers
+  /// still see it.
   bool IsKinematic() const { return kinematic; }
   void SetKinematic(bool value);
   Freeze Constraints() const { return constraints; }
@@ -107,6 +120,13 @@ public:
   /// Contacts between this body and `other` are skipped (both ways) while `ignore` is set; kept while
   /// either body is out of the world (set before they join, or across deactivation).
   void IgnoreCollisionWith(RigidBody& other, bool ignore = true);
+  /// Whether IgnoreCollisionWith holds for `other`; a scan of this body's list.
+  bool IgnoresCollisionWith(const RigidBody& other) const;
+
+  /// Raised when a force, torque or impulse (an explosion too) is given to this body in the world while it
+  /// is kinematic, so that nothing was applied: a listener that makes the body dynamic may give it again.
+  /// Velocities set on a kinematic body are not pushes.
+  Event<RigidBody&, const IgnoredPush&> PushIgnored;
 
 protected:
   void OnEnable() override;
@@ -120,7 +140,7 @@ private:
   glm::vec3 CentreOfMass() const;
   bool Finite(const glm::vec3& value, const char* what) const;
   void Reapply();  // settings that Bullet takes without rebuilding the body
-  void Rebuild();  // mass or kind changed: the body is rebuilt at the next sync
+  void Retype();   // mass or kind changed: the body takes them in place at the next sync
 
   float mass = 1.0f;
   float drag = 0.0f;

@@ -2,7 +2,9 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Subscription.h"
 #include "physics/Contact.h"
+#include "physics/RigidBody.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -11,7 +13,6 @@ namespace tumble {
 
 class ConfigurableJoint;
 class Puppet;
-class RigidBody;
 
 /// One simulated part of a puppet, on its own object (made by `Puppet::Build`): a rigid body and collider
 /// there, a joint to its parent muscle (none on the root) and the bone it follows. Its object's pose is the
@@ -45,6 +46,10 @@ public:
 private:
   friend class Puppet;
 
+  /// A push its body ignored while the puppet's level of detail held it kinematic: the puppet goes active and
+  /// the push is given again.
+  void OnPushIgnored(RigidBody& pushed, const IgnoredPush& push);
+
   Puppet* owner = nullptr;
   Ref<SceneObject> target;
   RigidBody* body = nullptr;
@@ -57,7 +62,12 @@ private:
   glm::vec3 restPositionInRoot{0.0f};                // pose relative to the root muscle at build
   glm::quat restRotationInRoot{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 previousTarget{0.0f};                    // target position at the last step, for its velocity
+  glm::quat previousTargetRotation{1.0f, 0.0f, 0.0f, 0.0f};  // and rotation
   float appliedDrive = -1.0f;                        // drive cap last pushed to the joint
+  float reach = 0.0f;                                // metres from its origin to the farthest point of its shape
+  glm::vec3 heldOffset{0.0f};                        // going kinematic: its lag behind the target, in the target's frame
+  glm::quat heldTurn{1.0f, 0.0f, 0.0f, 0.0f};        // the same for its rotation
+  Subscription<RigidBody, RigidBody&, const IgnoredPush&> pushes;  // its body's ignored pushes
 };
 
 }  // namespace tumble

@@ -1,5 +1,7 @@
 #include "puppet/Puppet.h"
 
+#include "puppet/PuppetDetail.h"
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace tumble {
 
@@ -30,6 +34,10 @@ constexpr float kDriveErp = 0.9f;
 constexpr float kLimpStrength = 0.02f;
 constexpr float kLinearDrag = 0.05f;
 constexpr float kAngularDrag = 0.1f;
+// Level of detail: room for the bodies near one puppet (its own eleven muscles, the ground and walls, a few
+// neighbours' muscles). A crowd that fills it counts as near.
+constexpr std::size_t kNearbyCapacity = 96;
+const PuppetDetailSettings kDefaultDetail{};
 
 bool Finite(float value) { return std::isfinite(value); }
 
@@ -64,6 +72,21 @@ bool Check(std::span<const MuscleDescription> muscles) {
     }
   }
   return true;
+}
+
+/// Metres from a shape's centre to its farthest point.
+float Reach(const ColliderShape& shape) {
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box: return glm::length(shape.halfExtents);
+    case ColliderShape::Kind::Sphere: return shape.radius;
+    case ColliderShape::Kind::Capsule: return std::fmax(shape.radius, 0.5f * shape.height);
+  }
+  return 0.0f;
+}
+
+bool BoxesOverlap(const glm::vec3& aLow, const glm::vec3& aHigh, const glm::vec3& bLow, const glm::vec3& bHigh) {
+  return aLow.x <= bHigh.x && bLow.x <= aHigh.x && aLow.y <= bHigh.y && bLow.y <= aHigh.y && aLow.z <= bHigh.z &&
+         bLow.z <= aHigh.z;
 }
 
 int IndexOf(std::span<const MuscleDescription> muscles, std::size_t before, const std::string& name) {
@@ -125,6 +148,9 @@ bool Puppet::Build(std::span<const MuscleDescription> descriptions, SceneObject&
     muscle.pinWeight = std::clamp(d.pinWeight, 0.0f, 1.0f);
     muscle.strength = d.strength;
     muscle.offset = d.center;
+    const glm::vec3 scale = glm::abs(part.LossyScale());
+    muscle.reach = Reach(d.shape) * std::fmax(scale.x, std::fmax(scale.y, scale.z));
+    muscle.pushes.Set<&Muscle::OnPushIgnored>(body, &RigidBody::PushIgnored, muscle);
     muscle.parentIndex = i == 0 ? -1 : IndexOf(descriptions, i, d.parent);
     if (muscle.parentIndex >= 0) {
       Muscle& parent = *muscles[static_cast<std::size_t>(muscle.parentIndex)];
@@ -156,6 +182,10 @@ bool Puppet::Build(std::span<const MuscleDescription> descriptions, SceneObject&
   // Damper from the step so that the servo closes kDriveErp of the error per step.
   driveDamper = kDriveSpring * step * (1.0f - kDriveErp) / kDriveErp;
   historyValid = false;
+  simplified = false;
+  calmTime = 0.0f;
+  keepSimulatedTime = 0.0f;
+  nearby.assign(kNearbyCapacity, BoundsHit{});
   if (mode == PuppetMode::Kinematic) SetKinematic(true);
   if (mode == PuppetMode::Disabled) {
     for (Muscle* muscle : muscles) muscle->Object().SetActive(false);
@@ -172,6 +202,7 @@ Muscle* Puppet::FindMuscle(std::string_view name) const {
 
 void Puppet::SetMode(PuppetMode value) {
   if (value == mode) return;
+  Activate(false);
   const PuppetMode previous = mode;
   mode = value;
   if (previous == PuppetMode::Disabled) {
@@ -186,16 +217,42 @@ void Puppet::SetMode(PuppetMode value) {
   historyValid = false;
 }
 
-void Puppet::SetPinWeight(float value) { pinWeight = Finite(value) ? std::clamp(value, 0.0f, 1.0f) : pinWeight; }
+void Puppet::SetState(PuppetState value) {
+  state = value;
+  if (!Standing()) Activate(true);
+}
+
+void Puppet::SetPinWeight(float value) {
+  pinWeight = Finite(value) ? std::clamp(value, 0.0f, 1.0f) : pinWeight;
+  if (!Standing()) Activate(true);
+}
 
 void Puppet::SetMuscleWeight(float value) {
   muscleWeight = Finite(value) ? std::clamp(value, 0.0f, 1.0f) : muscleWeight;
+  if (!Standing()) Activate(true);
 }
 
 void Puppet::SetInfluence(float pins, float strength, bool isLimp) {
   pinScale = Finite(pins) ? std::clamp(pins, 0.0f, 1.0f) : pinScale;
   strengthScale = Finite(strength) ? std::clamp(strength, 0.0f, 1.0f) : strengthScale;
   limp = isLimp;
+  // A knock-down must fall through the ragdoll at once: the game may push the muscles right after.
+  if (!Standing()) Activate(true);
+}
+
+void Puppet::SetLevelOfDetail(bool on) {
+  levelOfDetail = on;
+  if (!on) Activate(true);
+}
+
+void Puppet::KeepSimulated(float seconds) {
+  if (!Finite(seconds) || seconds < 0.0f) {
+    Log::Error("Puppet: refused to keep '{}' simulated for {} s", Object().Name(), seconds);
+    return;
+  }
+  keepSimulatedTime = std::fmax(keepSimulatedTime, seconds);
+  calmTime = 0.0f;
+  Activate(true);
 }
 
 void Puppet::Teleport(const glm::vec3& position, const glm::quat& rotation, bool moveToTarget) {
@@ -204,6 +261,8 @@ void Puppet::Teleport(const glm::vec3& position, const glm::quat& rotation, bool
     Log::Warning("Puppet: '{}' has no animated model to teleport", Object().Name());
     return;
   }
+  // Kinematic muscles would carry the jump as velocity into the next step: a teleport moves an active ragdoll.
+  Activate(false);
   const glm::vec3 from = root->Position();
   const glm::quat turn = glm::normalize(rotation * glm::inverse(root->Rotation()));
   root->SetPose(position, rotation);
@@ -226,12 +285,19 @@ void Puppet::Teleport(const glm::vec3& position, const glm::quat& rotation, bool
 void Puppet::MoveModel(const glm::vec3& position, const glm::quat& rotation) {
   SceneObject* root = modelRoot.Get();
   if (root == nullptr) return;
+  // The muscles stay, and the pins pull them over: kinematic ones would jump with the bones.
+  Activate(true);
   root->SetPose(position, rotation);
   historyValid = false;
   Teleported.Raise();
 }
 
-void Puppet::OnEnable() { world = PhysicsWorld::Of(GetEngine()); }
+void Puppet::OnEnable() {
+  world = PhysicsWorld::Of(GetEngine());
+  detail = PuppetDetail::Of(GetEngine());
+}
+
+void Puppet::OnDisable() { Activate(true); }
 
 void Puppet::OnPhysicsTick() {
   if (muscles.empty() || mode == PuppetMode::Disabled) return;
@@ -243,6 +309,11 @@ void Puppet::OnPhysicsTick() {
       muscle->Body().MoveRotation(muscle->TargetRotation());
     }
     historyValid = false;
+    return;
+  }
+  ChooseDetail(dt);
+  if (simplified) {
+    FollowBones(dt);
     return;
   }
   const PhysicsWorld* physics = world.Get();
@@ -267,11 +338,12 @@ void Puppet::OnPhysicsTick() {
       body.AddForce(force);
     }
     muscle->previousTarget = target;
+    muscle->previousTargetRotation = muscle->TargetRotation();
     ConfigurableJoint* joint = muscle->joint;
     if (joint == nullptr) continue;
     const Muscle& parent = *muscles[static_cast<std::size_t>(muscle->parentIndex)];
     const glm::quat relative = isLimp ? glm::inverse(parent.Object().Rotation()) * part.Rotation()
-                                      : glm::inverse(parent.TargetRotation()) * muscle->TargetRotation();
+                                      : glm::inverse(parent.TargetRotation()) * muscle->previousTargetRotation;
     joint->SetTargetRotation(glm::inverse(muscle->restRelative) * relative);
     const float cap = muscle->strength * strength;
     if (cap != muscle->appliedDrive) {
@@ -311,6 +383,122 @@ void Puppet::SetKinematic(bool value) {
       body.SetVelocity(glm::vec3(0.0f));
       body.SetAngularVelocity(glm::vec3(0.0f));
     }
+  }
+}
+
+bool Puppet::Standing() const {
+  return state == PuppetState::Alive && !limp && pinScale == 1.0f && strengthScale == 1.0f && pinWeight == 1.0f &&
+         muscleWeight == 1.0f;
+}
+
+const PuppetDetailSettings& Puppet::DetailSettings() const {
+  const PuppetDetail* settings = detail.Get();
+  return settings != nullptr ? settings->Settings() : kDefaultDetail;
+}
+
+void Puppet::ChooseDetail(float dt) {
+  keepSimulatedTime = std::fmax(0.0f, keepSimulatedTime - dt);
+  const PuppetDetailSettings& settings = DetailSettings();
+  if (!levelOfDetail || !settings.enabled || !Standing() || keepSimulatedTime > 0.0f || SomethingNear(settings, dt)) {
+    calmTime = 0.0f;
+    Activate(true);
+    return;
+  }
+  if (simplified) return;
+  calmTime += dt;
+  if (calmTime >= settings.calmTime) Simplify(settings);
+}
+
+bool Puppet::SomethingNear(const PuppetDetailSettings& settings, float dt) {
+  PhysicsWorld* physics = world.Get();
+  if (physics == nullptr) return true;
+  // The muscles' bounds over the horizon, each swept along its own velocity (a swinging arm outruns the body).
+  constexpr float kFar = std::numeric_limits<float>::max();
+  glm::vec3 low(kFar);
+  glm::vec3 high(-kFar);
+  float lowest = kFar;
+  for (const Muscle* muscle : muscles) {
+    const glm::vec3 at = muscle->Object().Position();
+    const glm::vec3 later = at + muscle->Body().Velocity() * settings.horizon;
+    const glm::vec3 reach(muscle->reach);
+    low = glm::min(low, glm::min(at, later) - reach);
+    high = glm::max(high, glm::max(at, later) + reach);
+    lowest = std::fmin(lowest, at.y - muscle->reach);
+  }
+  low -= glm::vec3(settings.margin);
+  high += glm::vec3(settings.margin);
+  const int layer = muscles.front()->Object().Layer();
+  std::uint32_t layers = 0;
+  for (int other = 0; other < 32; ++other) layers |= physics->LayersCollide(layer, other) ? 1u << other : 0u;
+  const glm::vec3 look(settings.reach);
+  const int count = physics->OverlapBounds(low - look, high + look, nearby, layers, QueryTriggers::Ignore);
+  if (count == static_cast<int>(nearby.size())) return true;
+  // The broadphase's boxes are as of the last step's start: one step more of travel.
+  const float sweep = settings.horizon + dt;
+  const RigidBody& root = muscles.front()->Body();
+  for (int i = 0; i < count; ++i) {
+    const BoundsHit& hit = nearby[static_cast<std::size_t>(i)];
+    if (hit.body == nullptr) {
+      // The ground under the feet is no threat; a wall beside them is (it would hold the limbs off).
+      if (hit.high.y > lowest + settings.wallClearance && BoxesOverlap(hit.low, hit.high, low, high)) return true;
+      continue;
+    }
+    if (hit.body->Object().Parent() == &Object()) continue;  // a muscle of its own
+    const glm::vec3 travel = hit.body->Velocity() * sweep;
+    if (!BoxesOverlap(glm::min(hit.low, hit.low + travel), glm::max(hit.high, hit.high + travel), low, high)) continue;
+    if (hit.body->IgnoresCollisionWith(root)) continue;  // it cannot touch the muscles (the character's capsule)
+    return true;
+  }
+  return false;
+}
+
+void Puppet::Simplify(const PuppetDetailSettings& settings) {
+  simplified = true;
+  blendTime = settings.blendTime;
+  blendLeft = blendTime;
+  for (Muscle* muscle : muscles) {
+    // The lag behind the bone the pins were chasing in the last step, in that bone's frame.
+    const glm::quat inverse = glm::inverse(muscle->previousTargetRotation);
+    const SceneObject& part = muscle->Object();
+    muscle->heldOffset = inverse * (part.Position() - muscle->previousTarget);
+    muscle->heldTurn = glm::normalize(inverse * part.Rotation());
+    muscle->Body().SetKinematic(true);
+  }
+}
+
+void Puppet::FollowBones(float dt) {
+  const float share = blendTime > 0.0f ? std::fmax(0.0f, blendLeft / blendTime) : 0.0f;
+  blendLeft = std::fmax(0.0f, blendLeft - dt);
+  const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+  for (Muscle* muscle : muscles) {
+    const glm::vec3 target = muscle->TargetPosition();
+    const glm::quat rotation = muscle->TargetRotation();
+    RigidBody& body = muscle->Body();
+    if (share > 0.0f) {
+      body.MovePosition(target + rotation * (muscle->heldOffset * share));
+      body.MoveRotation(glm::normalize(rotation * glm::slerp(none, muscle->heldTurn, share)));
+    } else {
+      body.MovePosition(target);
+      body.MoveRotation(rotation);
+    }
+    muscle->previousTarget = target;
+    muscle->previousTargetRotation = rotation;
+  }
+  historyValid = true;
+}
+
+void Puppet::Activate(bool keepMotion) {
+  if (!simplified) return;
+  simplified = false;
+  calmTime = 0.0f;
+  for (Muscle* muscle : muscles) {
+    RigidBody& body = muscle->Body();
+    // A kinematic body's velocity is its motion over the last step: the bones' motion, which the ragdoll carries on.
+    const glm::vec3 velocity = keepMotion ? body.Velocity() : glm::vec3(0.0f);
+    const glm::vec3 spin = keepMotion ? body.AngularVelocity() : glm::vec3(0.0f);
+    body.SetKinematic(false);
+    body.SetVelocity(velocity);
+    body.SetAngularVelocity(spin);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "physics/Contact.h"
+#include "physics/PhysicsWorld.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -17,7 +18,8 @@
 
 namespace tumble {
 
-class PhysicsWorld;
+class PuppetDetail;
+struct PuppetDetailSettings;
 
 /// How the muscles move.
 enum class PuppetMode {
@@ -36,6 +38,14 @@ enum class PuppetState { Alive, Dead, Frozen };
 ///
 /// Each physics step (before the world steps) it reads the bones' world poses, so the animation must have
 /// posed them by then.
+///
+/// Level of detail: an Active puppet that stands (alive, pinned and strong at full weight and influence) with
+/// nothing near for a while follows its bones with kinematic muscles, which solve no joint and sweep nothing,
+/// while `Mode()` still reads Active. It is a full active ragdoll again, the muscles taking the bones' motion
+/// as their velocity, before anything can reach it: a body of a layer that collides with the muscles whose
+/// path over the next steps meets the puppet's, a wall beside it, a push given to a muscle (`AddForce` and
+/// kin, an explosion), a knock-down or get-up (its influence drops), a teleport, a change of weights or state,
+/// or `KeepSimulated`. Settings and an engine-wide switch: `PuppetDetail`.
 class Puppet : public Component {
 public:
   /// Makes the muscles from `muscles` (root first, each parent before its children) at their bones' current
@@ -53,7 +63,7 @@ public:
   /// Leaving Disabled puts the muscles back in their build pose around the root bone first.
   void SetMode(PuppetMode value);
   PuppetState State() const { return state; }
-  void SetState(PuppetState value) { state = value; }
+  void SetState(PuppetState value);
   /// 0 (limp: no pin forces) .. 1 (pinned to the bones); clamped.
   float PinWeight() const { return pinWeight; }
   void SetPinWeight(float value);
@@ -65,6 +75,16 @@ public:
   /// the drives hold the current pose at a trace of their strength instead of following the bones.
   void SetInfluence(float pinScale, float strengthScale, bool limp);
   bool IsLimp() const { return limp || state != PuppetState::Alive; }
+
+  /// Whether this puppet may use the level of detail (also subject to `PuppetDetail`); on by default. Off, a
+  /// kinematic puppet is active at once and the puppet behaves exactly as one without a level of detail.
+  bool LevelOfDetail() const { return levelOfDetail; }
+  void SetLevelOfDetail(bool on);
+  /// Whether the level of detail holds the muscles kinematic on their bones now.
+  bool IsSimplified() const { return simplified; }
+  /// Keeps the muscles simulated for at least `seconds` of game time from now, active at once: for the
+  /// character's own moves, which must act through the ragdoll.
+  void KeepSimulated(float seconds);
 
   /// Moves the model's root to a world pose, and the muscles with it: onto their bones when `moveToTarget`,
   /// else keeping their poses relative to the root. Muscles end at rest and no pin sees the jump. Raises
@@ -79,6 +99,8 @@ public:
 
 protected:
   void OnEnable() override;
+  /// A puppet without its ticks cannot follow its bones: kinematic muscles become active.
+  void OnDisable() override;
   void OnPhysicsTick() override;
   void OnDestroy() override;
 
@@ -88,6 +110,19 @@ private:
   void Clear();
   void PlaceAtRestAroundRoot();
   void SetKinematic(bool value);
+  /// Alive, not limp, weights and influence at 1: what the level of detail may make kinematic.
+  bool Standing() const;
+  const PuppetDetailSettings& DetailSettings() const;
+  /// Before the step: keeps the muscles simulated, or makes them kinematic once calm long enough.
+  void ChooseDetail(float dt);
+  /// Whether a body could reach the muscles within the horizon, or a wall stands beside them.
+  bool SomethingNear(const PuppetDetailSettings& settings, float dt);
+  /// Makes the muscles kinematic, keeping their lag behind the bones to fade it out.
+  void Simplify(const PuppetDetailSettings& settings);
+  /// The kinematic step: the muscles onto their bones, less the lag still fading.
+  void FollowBones(float dt);
+  /// Makes kinematic muscles simulated again, with the velocity of their last kinematic step, or at rest.
+  void Activate(bool keepMotion);
 
   std::vector<Muscle*> muscles;
   Ref<SceneObject> modelRoot;
@@ -100,7 +135,15 @@ private:
   bool limp = false;
   float driveDamper = 0.0f;   // N·m·s/rad, set from the step at build
   bool historyValid = false;  // previous targets are set
-  Ref<const PhysicsWorld> world;  // found at enable, for its gravity
+  bool levelOfDetail = true;
+  bool simplified = false;        // the muscles are kinematic on their bones
+  float calmTime = 0.0f;          // s standing with nothing near
+  float keepSimulatedTime = 0.0f; // s left of KeepSimulated
+  float blendTime = 0.0f;         // s over which the lag fades, as set when simplified
+  float blendLeft = 0.0f;         // s of it left
+  std::vector<BoundsHit> nearby;  // the nearness query's results, sized at build
+  Ref<PhysicsWorld> world;        // found at enable, for its gravity and queries
+  Ref<const PuppetDetail> detail; // found at enable; none: the default settings
 };
 
 }  // namespace tumble

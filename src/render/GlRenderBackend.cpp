@@ -12,14 +12,19 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 namespace tumble {
 
 namespace {
 
 constexpr int kWantedSamples = 4;
+// Depth bits an output needs for low quality to draw straight into it.
+constexpr int kDirectDepthBits = 24;
 // Texels of the shadow map that a receiving surface is pushed along its normal before the lookup.
 constexpr float kNormalOffsetTexels = 1.5f;
 // glPolygonOffset for the depth pass: the slope-scaled part follows steep surfaces, the constant part
@@ -33,7 +38,10 @@ constexpr GLuint kNormal = 1;
 constexpr GLuint kModel = 2;   // four columns: 2..5
 constexpr GLuint kColour = 6;
 
-constexpr const char* kSceneVertex = R"(#version 330 core
+// Every program starts with this line; sources are put together from the parts below.
+constexpr const char* kVersion = "#version 330 core\n";
+
+constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -59,7 +67,9 @@ void main() {
 }
 )";
 
-constexpr const char* kSceneFragment = R"(#version 330 core
+// The scene fragment shader follows kEncodeSrgb; low quality defines ENCODE_SRGB and FOUR_SHADOW_TAPS
+// before both.
+constexpr const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColour;
@@ -82,12 +92,23 @@ float SunVisibility(vec3 normal) {
   vec3 coord = projected.xyz / projected.w;
   if (coord.z >= 1.0) return 1.0;
   float sum = 0.0;
+#ifdef FOUR_SHADOW_TAPS
+  // Four taps half a texel apart on the coarser map of low quality: the filter spans about as many
+  // centimetres as the 3×3 below does on the finer map, for less than half the lookups.
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) {
+      sum += texture(uShadowMap, vec3(coord.xy + (vec2(x, y) - 0.5) * uShadowTexel, coord.z));
+    }
+  }
+  float visibility = sum / 4.0;
+#else
   for (int y = -1; y <= 1; ++y) {
     for (int x = -1; x <= 1; ++x) {
       sum += texture(uShadowMap, vec3(coord.xy + vec2(x, y) * uShadowTexel, coord.z));
     }
   }
   float visibility = sum / 9.0;
+#endif
   // Shadows fade out before the edge of the covered distance instead of stopping at a line.
   float fade = smoothstep(0.85 * uShadowDistance, uShadowDistance, distance(vWorld, uCameraPosition));
   return mix(visibility, 1.0, fade);
@@ -102,11 +123,15 @@ void main() {
   // A sky-coloured rim on the sides of bodies (not on floors or tops) keeps them apart from the ground.
   float rim = kRim * pow(1.0 - max(dot(normal, toEye), 0.0), 3.0) * (1.0 - abs(normal.y));
   vec3 light = ambient + uSunLight * (facing * visibility) + uSky * rim;
+#ifdef ENCODE_SRGB
+  outColour = vec4(EncodeSrgb(vColour * light), 1.0);
+#else
   outColour = vec4(vColour * light, 1.0);
+#endif
 }
 )";
 
-constexpr const char* kDepthVertex = R"(#version 330 core
+constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
@@ -116,24 +141,29 @@ uniform mat4 uViewProjection;
 void main() { gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
+constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
-constexpr const char* kEncodeVertex = R"(#version 330 core
+constexpr const char* kEncodeVertex = R"(
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-constexpr const char* kEncodeFragment = R"(#version 330 core
-uniform sampler2D uScene;
-out vec4 outColour;
+// Linear light to the sRGB curve, exactly as GL's sRGB formats store it.
+constexpr const char* kEncodeSrgb = R"(
 vec3 EncodeSrgb(vec3 linear) {
   vec3 c = clamp(linear, 0.0, 1.0);
   return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
 }
+)";
+
+// Follows kEncodeSrgb.
+constexpr const char* kEncodeFragment = R"(
+uniform sampler2D uScene;
+out vec4 outColour;
 void main() { outColour = vec4(EncodeSrgb(texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb), 1.0); }
 )";
 
@@ -143,9 +173,24 @@ void CheckFramebuffer(const char* what) {
   if (status != GL_FRAMEBUFFER_COMPLETE) Log::Error("GL: the {} framebuffer is incomplete (0x{:04X})", what, status);
 }
 
+// The same curve as kEncodeSrgb, for the clear colour of a target that holds encoded values.
+float EncodeSrgb(float linear) {
+  const float c = std::clamp(linear, 0.0f, 1.0f);
+  return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+
+std::optional<GlProgram> BuildProgram(std::string_view name, std::initializer_list<const char*> vertex,
+                                      std::initializer_list<const char*> fragment) {
+  std::string vertexSource;
+  for (const char* part : vertex) vertexSource += part;
+  std::string fragmentSource;
+  for (const char* part : fragment) fragmentSource += part;
+  return GlProgram::Build(name, vertexSource.c_str(), fragmentSource.c_str());
+}
+
 }  // namespace
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::Create() {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::optional<RenderQuality> wanted) {
   // With no current context glGetString answers nullptr rather than failing.
   const GLubyte* version = glGetString(GL_VERSION);
   if (version == nullptr) {
@@ -157,18 +202,33 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create() {
                reinterpret_cast<const char*>(version));
     return nullptr;
   }
-  std::optional<GlProgram> lit = GlProgram::Build("scene", kSceneVertex, kSceneFragment);
-  std::optional<GlProgram> depth = GlProgram::Build("shadow depth", kDepthVertex, kDepthFragment);
-  std::optional<GlProgram> encode = GlProgram::Build("sRGB encode", kEncodeVertex, kEncodeFragment);
+  const GLubyte* rendererName = glGetString(GL_RENDERER);
+  const std::string_view renderer =
+      rendererName != nullptr ? reinterpret_cast<const char*>(rendererName) : std::string_view("unknown renderer");
+  const RenderQuality quality = wanted.value_or(AutomaticQuality(renderer));
+  if (!wanted) {
+    Log::Info("GlRenderBackend: {} quality on {}{}", QualityName(quality), renderer,
+              quality == RenderQuality::Low ? ", a software rasterizer" : "");
+  }
+
+  const bool low = quality == RenderQuality::Low;
+  const char* lowDefines = low ? "#define ENCODE_SRGB\n#define FOUR_SHADOW_TAPS\n" : "";
+  std::optional<GlProgram> lit =
+      BuildProgram("scene", {kVersion, kSceneVertex}, {kVersion, lowDefines, kEncodeSrgb, kSceneFragment});
+  std::optional<GlProgram> depth = BuildProgram("shadow depth", {kVersion, kDepthVertex}, {kVersion, kDepthFragment});
+  // Low quality shades straight to sRGB and has no encode pass.
+  std::optional<GlProgram> encode;
+  if (!low) encode = BuildProgram("sRGB encode", {kVersion, kEncodeVertex}, {kVersion, kEncodeSrgb, kEncodeFragment});
   std::unique_ptr<GlOverlayRenderer> overlay = GlOverlayRenderer::Create();
-  if (!lit || !depth || !encode || overlay == nullptr) return nullptr;
+  if (!lit || !depth || (!low && !encode) || overlay == nullptr) return nullptr;
   return std::unique_ptr<GlRenderBackend>(
-      new GlRenderBackend(std::move(*lit), std::move(*depth), std::move(*encode), std::move(overlay)));
+      new GlRenderBackend(quality, std::move(*lit), std::move(*depth), std::move(encode), std::move(overlay)));
 }
 
-GlRenderBackend::GlRenderBackend(GlProgram lit, GlProgram depth, GlProgram encode,
+GlRenderBackend::GlRenderBackend(RenderQuality chosen, GlProgram lit, GlProgram depth, std::optional<GlProgram> encode,
                                  std::unique_ptr<GlOverlayRenderer> overlayRenderer)
-    : sceneProgram(std::move(lit)),
+    : quality(chosen),
+      sceneProgram(std::move(lit)),
       depthProgram(std::move(depth)),
       encodeProgram(std::move(encode)),
       overlay(std::move(overlayRenderer)) {
@@ -184,37 +244,19 @@ GlRenderBackend::GlRenderBackend(GlProgram lit, GlProgram depth, GlProgram encod
   scene.normalOffset = sceneProgram.Uniform("uNormalOffset");
   scene.shadowDistance = sceneProgram.Uniform("uShadowDistance");
   depthViewProjection = depthProgram.Uniform("uViewProjection");
-  encodeSource = encodeProgram.Uniform("uScene");
+  if (encodeProgram) encodeSource = encodeProgram->Uniform("uScene");
 
-  GLint maxSamples = 1;
-  TUMBLE_GL(glGetIntegerv(GL_MAX_SAMPLES, &maxSamples));
-  samples = std::clamp(static_cast<int>(maxSamples), 1, kWantedSamples);
+  if (quality == RenderQuality::High) {
+    GLint maxSamples = 1;
+    TUMBLE_GL(glGetIntegerv(GL_MAX_SAMPLES, &maxSamples));
+    samples = std::clamp(static_cast<int>(maxSamples), 1, kWantedSamples);
+  } else {
+    samples = 1;
+  }
 
   TUMBLE_GL(glGenBuffers(1, &instanceBuffer));
   TUMBLE_GL(glGenVertexArrays(1, &emptyVertexArray));
-
-  shadowMapSize = RenderFrame::kShadowMapSize;
-  TUMBLE_GL(glGenTextures(1, &shadowTexture));
-  TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, shadowTexture));
-  TUMBLE_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
-                         GL_UNSIGNED_INT, nullptr));
-  // Linear filtering of a compared lookup gives a 2×2 percentage-closer filter per tap.
-  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
-  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
-  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE));
-  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL));
-  // Outside the map everything is lit.
-  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER));
-  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER));
-  const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  TUMBLE_GL(glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border));
   TUMBLE_GL(glGenFramebuffers(1, &shadowFramebuffer));
-  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer));
-  TUMBLE_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0));
-  TUMBLE_GL(glDrawBuffer(GL_NONE));
-  TUMBLE_GL(glReadBuffer(GL_NONE));
-  CheckFramebuffer("shadow map");
-  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -228,6 +270,41 @@ GlRenderBackend::~GlRenderBackend() {
   TUMBLE_GL(glDeleteTextures(1, &shadowTexture));
   TUMBLE_GL(glDeleteVertexArrays(1, &emptyVertexArray));
   TUMBLE_GL(glDeleteBuffers(1, &instanceBuffer));
+}
+
+int GlRenderBackend::ShadowMapSize(glm::ivec2 viewportSize) const {
+  if (quality == RenderQuality::High) return RenderFrame::kShadowMapSize;
+  // One shadow texel per pixel of the view's longer side, in steps of 256, within 512..2048: a map that
+  // costs as much to clear and store as the view does. It spans the whole shadowed view, more than the
+  // screen shows around the player, so a texel there covers two or three pixels; the scene shader's four
+  // taps spread an edge over about as many centimetres as high quality's nine do on 2048².
+  const int longer = std::max(viewportSize.x, viewportSize.y);
+  return std::clamp((longer + 255) / 256 * 256, 512, RenderFrame::kShadowMapSize);
+}
+
+void GlRenderBackend::EnsureShadowMap(int size) {
+  if (size == shadowMapSize) return;
+  TUMBLE_GL(glDeleteTextures(1, &shadowTexture));
+  shadowMapSize = size;
+  TUMBLE_GL(glGenTextures(1, &shadowTexture));
+  TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, shadowTexture));
+  TUMBLE_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                         nullptr));
+  // Linear filtering of a compared lookup gives a 2×2 percentage-closer filter per tap.
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE));
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL));
+  // Outside the map everything is lit.
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER));
+  TUMBLE_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER));
+  const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  TUMBLE_GL(glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border));
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer));
+  TUMBLE_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0));
+  TUMBLE_GL(glDrawBuffer(GL_NONE));
+  TUMBLE_GL(glReadBuffer(GL_NONE));
+  CheckFramebuffer("shadow map");
 }
 
 void GlRenderBackend::UploadMeshes(const RenderFrame& frame) {
@@ -305,18 +382,24 @@ void GlRenderBackend::EnsureTargets(glm::ivec2 size) {
   if (size == targetSize) return;
   ReleaseTargets();
   targetSize = size;
-  // Lighting stays linear in half floats until the encode pass.
+  const bool high = quality == RenderQuality::High;
+  // A count of 1 may be rounded up to the driver's smallest multisampled count; 0 is a plain target.
+  const int storedSamples = samples > 1 ? samples : 0;
+  // High quality keeps the lighting linear in half floats until the encode pass; low quality stores what
+  // the scene shader encoded, 8 bits a channel, as the window does.
   TUMBLE_GL(glGenRenderbuffers(1, &sceneColour));
   TUMBLE_GL(glBindRenderbuffer(GL_RENDERBUFFER, sceneColour));
-  TUMBLE_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, size.x, size.y));
+  TUMBLE_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, storedSamples, high ? GL_RGBA16F : GL_RGBA8, size.x,
+                                             size.y));
   TUMBLE_GL(glGenRenderbuffers(1, &sceneDepth));
   TUMBLE_GL(glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth));
-  TUMBLE_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y));
+  TUMBLE_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, storedSamples, GL_DEPTH_COMPONENT24, size.x, size.y));
   TUMBLE_GL(glGenFramebuffers(1, &sceneFramebuffer));
   TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer));
   TUMBLE_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour));
   TUMBLE_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth));
-  CheckFramebuffer("multisampled scene");
+  CheckFramebuffer("scene");
+  if (!high) return;
 
   TUMBLE_GL(glGenTextures(1, &resolveTexture));
   TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, resolveTexture));
@@ -329,13 +412,31 @@ void GlRenderBackend::EnsureTargets(glm::ivec2 size) {
   CheckFramebuffer("resolve");
 }
 
-void GlRenderBackend::DrawShadowMap(const RenderFrame& frame) {
+bool GlRenderBackend::OutputHasDepth() const {
+  // The window's own buffers are named GL_DEPTH; a framebuffer object's, GL_DEPTH_ATTACHMENT.
+  const GLenum attachment = output == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+  GLint type = GL_NONE;
+  TUMBLE_GL(glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type));
+  if (type == GL_NONE) return false;
+  GLint bits = 0;
+  TUMBLE_GL(glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits));
+  // 16 bits leave centimetres between depths at the camera's distance: eyes and beaks would flicker.
+  return bits >= kDirectDepthBits;
+}
+
+void GlRenderBackend::ClearShadowMap() {
   TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer));
   TUMBLE_GL(glViewport(0, 0, shadowMapSize, shadowMapSize));
-  TUMBLE_GL(glEnable(GL_DEPTH_TEST));
   TUMBLE_GL(glDepthMask(GL_TRUE));
-  TUMBLE_GL(glDepthFunc(GL_LESS));
   TUMBLE_GL(glClear(GL_DEPTH_BUFFER_BIT));
+}
+
+void GlRenderBackend::DrawShadowMap(const RenderFrame& frame) {
+  ClearShadowMap();
+  TUMBLE_GL(glEnable(GL_DEPTH_TEST));
+  TUMBLE_GL(glDepthFunc(GL_LESS));
   // Only the faces toward the sun cast: that halves the work, and planes, which face up, still cast
   // under any sun from above. Casters nearer the sun than the map's near plane are clamped onto it
   // rather than lost.
@@ -348,8 +449,7 @@ void GlRenderBackend::DrawShadowMap(const RenderFrame& frame) {
   TUMBLE_GL(glUseProgram(depthProgram.Id()));
   const glm::mat4 lightViewProjection = frame.shadow.projection * frame.shadow.view;
   TUMBLE_GL(glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection)));
-  for (const MeshBatch& batch : frame.batches) {
-    if (!batch.castShadows) continue;
+  for (const MeshBatch& batch : frame.shadowBatches) {
     // A level coarser than on the screen: shadow edges are soft, and vertices are most of the cost here.
     const GpuMesh& mesh = meshes[frame.meshes->Coarser(batch.mesh)];
     TUMBLE_GL(glBindVertexArray(mesh.vertexArray));
@@ -362,10 +462,16 @@ void GlRenderBackend::DrawShadowMap(const RenderFrame& frame) {
   TUMBLE_GL(glDisable(GL_CULL_FACE));
 }
 
-void GlRenderBackend::DrawScene(const RenderFrame& frame) {
-  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer));
-  TUMBLE_GL(glViewport(0, 0, targetSize.x, targetSize.y));
-  const glm::vec3& background = frame.lighting.backgroundColour;
+void GlRenderBackend::DrawScene(const RenderFrame& frame, std::uint32_t target, glm::ivec2 size) {
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, target));
+  TUMBLE_GL(glViewport(0, 0, size.x, size.y));
+  // At low quality the scene shader encodes; a driver-side encode on top (into a window that is sRGB
+  // capable) would encode twice.
+  TUMBLE_GL(glDisable(GL_FRAMEBUFFER_SRGB));
+  const bool encoded = quality == RenderQuality::Low;
+  const glm::vec3& linear = frame.lighting.backgroundColour;
+  const glm::vec3 background =
+      encoded ? glm::vec3(EncodeSrgb(linear.r), EncodeSrgb(linear.g), EncodeSrgb(linear.b)) : linear;
   TUMBLE_GL(glClearColor(background.r, background.g, background.b, 1.0f));
   TUMBLE_GL(glDepthMask(GL_TRUE));
   TUMBLE_GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
@@ -373,11 +479,12 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame) {
 
   TUMBLE_GL(glEnable(GL_DEPTH_TEST));
   TUMBLE_GL(glDepthFunc(GL_LESS));
+  TUMBLE_GL(glDisable(GL_BLEND));
   // Meshes wind clockwise seen from outside (left-handed axes, see PrimitiveMesh).
   TUMBLE_GL(glEnable(GL_CULL_FACE));
   TUMBLE_GL(glCullFace(GL_BACK));
   TUMBLE_GL(glFrontFace(GL_CW));
-  TUMBLE_GL(glEnable(GL_MULTISAMPLE));
+  if (samples > 1) TUMBLE_GL(glEnable(GL_MULTISAMPLE));
   TUMBLE_GL(glUseProgram(sceneProgram.Id()));
   const LightingSettings& light = frame.lighting;
   const glm::mat4 viewProjection = frame.projection * frame.view;
@@ -420,7 +527,7 @@ void GlRenderBackend::Encode() {
   TUMBLE_GL(glDisable(GL_FRAMEBUFFER_SRGB));
   TUMBLE_GL(glDisable(GL_DEPTH_TEST));
   TUMBLE_GL(glDisable(GL_BLEND));
-  TUMBLE_GL(glUseProgram(encodeProgram.Id()));
+  TUMBLE_GL(glUseProgram(encodeProgram->Id()));
   TUMBLE_GL(glUniform1i(encodeSource, 0));
   TUMBLE_GL(glActiveTexture(GL_TEXTURE0));
   TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, resolveTexture));
@@ -429,27 +536,44 @@ void GlRenderBackend::Encode() {
   TUMBLE_GL(glBindVertexArray(0));
 }
 
+void GlRenderBackend::CopyToOutput() {
+  TUMBLE_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer));
+  TUMBLE_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output));
+  TUMBLE_GL(glDisable(GL_FRAMEBUFFER_SRGB));
+  TUMBLE_GL(glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, targetSize.x, targetSize.y, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST));
+  TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, output));
+}
+
 void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   GLint bound = 0;
   TUMBLE_GL(glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound));
   output = static_cast<std::uint32_t>(bound);
   const glm::ivec2 size = glm::max(frame.viewportSize, glm::ivec2(1));
   outputSize = size;
-  EnsureTargets(size);
+  // Low quality draws straight into the output when it has a depth buffer fine enough: no copy at all.
+  const bool direct = quality == RenderQuality::Low && OutputHasDepth();
+  if (direct) {
+    if (sceneFramebuffer != 0) ReleaseTargets();
+  } else {
+    EnsureTargets(size);
+  }
   UploadMeshes(frame);
   UploadInstances(frame);
-  const bool anyCaster = std::any_of(frame.batches.begin(), frame.batches.end(),
-                                     [](const MeshBatch& batch) { return batch.castShadows; });
-  if (frame.hasCamera && anyCaster) {
-    DrawShadowMap(frame);
-  } else {
-    TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer));
-    TUMBLE_GL(glViewport(0, 0, shadowMapSize, shadowMapSize));
-    TUMBLE_GL(glDepthMask(GL_TRUE));
-    TUMBLE_GL(glClear(GL_DEPTH_BUFFER_BIT));
+  if (frame.hasCamera) {
+    EnsureShadowMap(std::max(frame.shadow.mapSize, 1));
+    if (frame.shadowBatches.empty()) {
+      ClearShadowMap();
+    } else {
+      DrawShadowMap(frame);
+    }
   }
-  DrawScene(frame);
-  Encode();
+  DrawScene(frame, direct ? output : sceneFramebuffer, size);
+  if (quality == RenderQuality::High) {
+    Encode();
+  } else if (!direct) {
+    CopyToOutput();
+  }
   if (frame.overlay != nullptr) overlay->Draw(*frame.overlay, size);
   TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, output));
 }

@@ -3,11 +3,13 @@
 #include "render/GlOverlayRenderer.h"
 #include "render/GlProgram.h"
 #include "render/RenderBackend.h"
+#include "render/RenderQuality.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,19 +17,25 @@ namespace tumble {
 
 /// Draws frames with OpenGL 3.3 core into the framebuffer bound when a frame starts (normally the
 /// window's), in the context that is current; it makes no window or context of its own. Per frame: the
-/// sun's depth map (2048², slope-scaled and normal-offset bias), the lit scene into a 4× multisampled
-/// linear target (instanced: one draw per batch), a resolve, an sRGB encode into the output, then the
-/// overlay. Meshes upload the first time they appear; buffers grow to the largest frame and are reused.
+/// sun's depth map (slope-scaled and normal-offset bias), the lit scene (instanced: one draw per batch),
+/// then the overlay. At high quality the scene goes into a 4× multisampled linear target, is resolved and
+/// encoded to sRGB into the output; at low quality the scene shader encodes and draws straight into the
+/// output (through an 8-bit target of its own when the output lacks a 24-bit depth buffer), over a
+/// shadow map sized to the view. Meshes upload the first time they appear; buffers grow to the largest
+/// frame and are reused.
 class GlRenderBackend : public RenderBackend {
 public:
   /// Needs a current GL 3.3+ core context; nullptr, with the reason logged, without one or when a
-  /// shader does not build.
-  static std::unique_ptr<GlRenderBackend> Create();
+  /// shader does not build. Without a `quality` it takes the renderer's (AutomaticQuality of
+  /// GL_RENDERER) and logs which.
+  static std::unique_ptr<GlRenderBackend> Create(std::optional<RenderQuality> quality = std::nullopt);
   ~GlRenderBackend() override;
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
   void DrawFrame(const RenderFrame& frame) override;
+  /// 2048 at high quality; at low quality the view's longer side in steps of 256, within 512..2048.
+  int ShadowMapSize(glm::ivec2 viewportSize) const override;
 
   /// RGBA bytes of the last frame's output, `width` × `height` from the bottom-left corner, rows from
   /// the bottom up. Read before the window swaps its buffers.
@@ -38,7 +46,8 @@ public:
   /// Blocks until the GPU has finished every command given so far (for benchmarks: frames are otherwise
   /// only queued).
   void Finish() const;
-  /// Samples per pixel of the scene target (4, or fewer when the driver has fewer).
+  RenderQuality Quality() const { return quality; }
+  /// Samples per pixel of the scene (at high quality 4, or fewer when the driver has fewer; else 1).
   int Samples() const { return samples; }
 
 private:
@@ -62,19 +71,26 @@ private:
     int shadowDistance = -1;
   };
 
-  GlRenderBackend(GlProgram scene, GlProgram depth, GlProgram encode, std::unique_ptr<GlOverlayRenderer> overlay);
+  GlRenderBackend(RenderQuality quality, GlProgram scene, GlProgram depth, std::optional<GlProgram> encode,
+                  std::unique_ptr<GlOverlayRenderer> overlay);
   void UploadMeshes(const RenderFrame& frame);
   void UploadInstances(const RenderFrame& frame);
+  void EnsureShadowMap(int size);
   void EnsureTargets(glm::ivec2 size);
   void ReleaseTargets();
+  // Whether the output framebuffer has a depth buffer of kDirectDepthBits or more.
+  bool OutputHasDepth() const;
   void BindInstances(std::uint32_t firstInstance) const;
+  void ClearShadowMap();
   void DrawShadowMap(const RenderFrame& frame);
-  void DrawScene(const RenderFrame& frame);
+  void DrawScene(const RenderFrame& frame, std::uint32_t target, glm::ivec2 size);
   void Encode();
+  void CopyToOutput();
 
-  GlProgram sceneProgram;
+  RenderQuality quality = RenderQuality::High;
+  GlProgram sceneProgram;  // at low quality it also encodes to sRGB
   GlProgram depthProgram;
-  GlProgram encodeProgram;
+  std::optional<GlProgram> encodeProgram;  // high quality only
   std::unique_ptr<GlOverlayRenderer> overlay;
   SceneUniforms scene;
   int depthViewProjection = -1;
@@ -86,14 +102,14 @@ private:
   std::uint32_t emptyVertexArray = 0;  // core profile draws need one bound, even without attributes
 
   int samples = 4;
-  int shadowMapSize = 0;
+  int shadowMapSize = 0;  // texels on a side; 0 until the first frame with a camera
   std::uint32_t shadowTexture = 0;
   std::uint32_t shadowFramebuffer = 0;
-  glm::ivec2 targetSize{0, 0};
-  std::uint32_t sceneFramebuffer = 0;  // multisampled
+  glm::ivec2 targetSize{0, 0};         // {0, 0} while there is no scene target
+  std::uint32_t sceneFramebuffer = 0;  // high: multisampled, linear; low: while the output has no fit depth
   std::uint32_t sceneColour = 0;
   std::uint32_t sceneDepth = 0;
-  std::uint32_t resolveFramebuffer = 0;
+  std::uint32_t resolveFramebuffer = 0;  // high quality only
   std::uint32_t resolveTexture = 0;
   std::uint32_t output = 0;  // framebuffer bound when the last frame started
   glm::ivec2 outputSize{0, 0};

@@ -1,5 +1,7 @@
 #include "render/MeshLibrary.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 
 namespace tumble {
@@ -30,7 +32,10 @@ MeshLibrary::MeshLibrary() {
 std::uint32_t MeshLibrary::Make(const MeshKey& key, std::uint32_t coarserId) {
   const auto id = static_cast<std::uint32_t>(meshes.size());
   keys.push_back(key);
-  meshes.push_back(PrimitiveMesh::Build(key));
+  const PrimitiveMesh& mesh = meshes.emplace_back(PrimitiveMesh::Build(key));
+  glm::vec3 extent(0.0f);
+  for (const PrimitiveMesh::Vertex& vertex : mesh.vertices) extent = glm::max(extent, glm::abs(vertex.position));
+  halfExtents.push_back(extent);
   coarser.push_back(coarserId == kItself ? id : coarserId);
   return id;
 }

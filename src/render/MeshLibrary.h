@@ -3,6 +3,8 @@
 #include "render/PrimitiveMesh.h"
 #include "render/Shape.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +24,8 @@ public:
   /// The mesh with an id from Acquire.
   const PrimitiveMesh& Mesh(std::uint32_t id) const { return meshes[id]; }
   const MeshKey& Key(std::uint32_t id) const { return keys[id]; }
+  /// Half the size of the axis-aligned box around the mesh's origin that holds every vertex of it.
+  const glm::vec3& HalfExtents(std::uint32_t id) const { return halfExtents[id]; }
   /// The id of the same shape one level of detail coarser (itself at the coarsest level, and for boxes
   /// and planes); made together with `id`.
   std::uint32_t Coarser(std::uint32_t id) const { return coarser[id]; }
@@ -33,6 +37,7 @@ private:
 
   std::vector<PrimitiveMesh> meshes;
   std::vector<MeshKey> keys;               // by id
+  std::vector<glm::vec3> halfExtents;      // by id
   std::vector<std::uint32_t> coarser;      // by id
   std::uint32_t fixedCount = 0;            // ids below this are the non-capsule kinds
   std::vector<std::uint32_t> capsuleIds;   // sorted by ratio, then detail, for a binary search

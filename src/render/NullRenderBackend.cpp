@@ -11,10 +11,8 @@ void NullRenderBackend::DrawFrame(const RenderFrame& frame) {
   batches.assign(frame.batches.begin(), frame.batches.end());
   if (frame.hasCamera) {
     last.batches = static_cast<std::uint32_t>(frame.batches.size());
-    for (const MeshBatch& batch : frame.batches) {
-      last.instances += batch.instanceCount;
-      if (batch.castShadows) last.shadowCasters += batch.instanceCount;
-    }
+    for (const MeshBatch& batch : frame.batches) last.instances += batch.instanceCount;
+    for (const MeshBatch& batch : frame.shadowBatches) last.shadowCasters += batch.instanceCount;
   }
   if (frame.overlay == nullptr) return;
   if (glyphScratch.size() < frame.overlay->TextBytes()) glyphScratch.resize(frame.overlay->TextBytes());

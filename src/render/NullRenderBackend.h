@@ -9,11 +9,13 @@
 
 namespace tumble {
 
-/// Draws nothing and records what it was asked to draw, for tests and headless runs. Keeps a copy of the
-/// last frame's batches (not its instances: the render system keeps those). Allocates only when a frame
-/// has more batches than any before.
+/// Draws nothing. Recording (for tests), it keeps what it was asked to draw: a copy of the last frame's
+/// batches (not its instances: the render system keeps those), allocating only when a frame has more
+/// batches than any before. Not recording (headless runs), it asks for no frames at all.
 class NullRenderBackend : public RenderBackend {
 public:
+  explicit NullRenderBackend(bool recordFrames = true) : recording(recordFrames) {}
+
   /// What one frame asked for.
   struct Counts {
     std::uint32_t batches = 0;         ///< draw calls of the scene pass
@@ -27,6 +29,7 @@ public:
   };
 
   void DrawFrame(const RenderFrame& frame) override;
+  bool LooksAtFrames() const override { return recording; }
 
   /// Frames drawn so far.
   std::uint64_t Frames() const { return frames; }
@@ -34,6 +37,7 @@ public:
   std::span<const MeshBatch> LastBatches() const { return batches; }
 
 private:
+  bool recording = true;
   std::uint64_t frames = 0;
   Counts last;
   std::vector<MeshBatch> batches;

@@ -21,11 +21,11 @@ struct MeshInstance {
   glm::vec4 colour{1.0f};  ///< linear RGB; alpha unused (opaque)
 };
 
-/// Consecutive instances that share a mesh and whether they cast shadows.
+/// Consecutive instances that share a mesh and whether they cast shadows: one draw.
 struct MeshBatch {
   std::uint32_t mesh = 0;           ///< id in the frame's mesh library
   std::uint32_t firstInstance = 0;  ///< into RenderFrame::instances
-  std::uint32_t instanceCount = 0;
+  std::uint32_t instanceCount = 0;  ///< at least 1
   bool castShadows = true;
 };
 
@@ -35,10 +35,15 @@ struct ShadowProjection {
   glm::mat4 projection{1.0f};  ///< orthographic, OpenGL clip depth (-1..1)
   /// Metres of the world one shadow-map texel covers.
   float texelSize = 0.0f;
+  /// Texels on a side of the (square) map.
+  int mapSize = 0;
+  /// Metres along the sun from the map's near plane to its far one: no shadow reaches further.
+  float depthRange = 0.0f;
 };
 
 /// Everything a backend needs to draw one frame. The spans point into the render system's buffers and
-/// stay valid until its next frame.
+/// stay valid until its next frame. Instances out of the camera's view are left out of `batches`, and
+/// casters whose shadow cannot fall into it out of `shadowBatches`; both index the one `instances`.
 struct RenderFrame {
   /// Drawable size in pixels.
   glm::ivec2 viewportSize{1, 1};
@@ -48,13 +53,17 @@ struct RenderFrame {
   glm::mat4 projection{1.0f};  ///< camera to clip, OpenGL clip depth (-1..1)
   glm::vec3 cameraPosition{0.0f};
   LightingSettings lighting;
-  /// Shadow map size in texels (square).
+  /// Shadow map size in texels (square) unless a backend asks for another.
   static constexpr int kShadowMapSize = 2048;
 
   /// Valid when hasCamera is true.
   ShadowProjection shadow;
   const MeshLibrary* meshes = nullptr;
+  /// The scene pass's draws in the order to draw them: by mesh, instances larger than a few metres (floors,
+  /// walls) after the rest.
   std::span<const MeshBatch> batches;
+  /// The shadow pass's draws: casters only, in the same order.
+  std::span<const MeshBatch> shadowBatches;
   std::span<const MeshInstance> instances;
   const Overlay2D* overlay = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "render/Camera.h"
 #include "render/Font.h"
+#include "render/Frustum.h"
 #include "render/MeshRenderer.h"
 #include "render/NullRenderBackend.h"
 #include "render/ShadowFit.h"
@@ -12,6 +13,7 @@
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
 
+#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -22,15 +24,21 @@ namespace tumble {
 
 namespace {
 
-constexpr std::uint32_t kNoBatch = 0xFFFFFFFFu;
 // On-screen radii in pixels from which round shapes use the finest and the middle level of detail.
 constexpr float kFineRadiusPixels = 52.0f;
 constexpr float kCoarseRadiusPixels = 13.0f;
+// Half-size in metres along some world axis above which an instance is a backdrop (a floor, a wall).
+constexpr float kBackdropExtent = 3.0f;
 
 bool Drawn(const MeshRenderer& renderer) { return renderer.IsActiveAndEnabled() && !renderer.IsDestroying(); }
 
-// Batches are keyed by mesh id and shadow flag; casters of a mesh come before the rest.
-std::uint32_t BatchKey(std::uint32_t mesh, bool castShadows) { return mesh * 2 + (castShadows ? 0 : 1); }
+// Batches are keyed by mesh id, backdrop flag and shadow flag; casters of a mesh come before the rest.
+std::uint32_t BatchKey(std::uint32_t mesh, bool backdrop, bool castShadows) {
+  return mesh * 4 + (backdrop ? 2 : 0) + (castShadows ? 0 : 1);
+}
+std::uint32_t MeshOf(std::uint32_t key) { return key / 4; }
+bool IsBackdrop(std::uint32_t key) { return (key & 2) != 0; }
+bool CastsShadows(std::uint32_t key) { return (key & 1) == 0; }
 
 }  // namespace
 
@@ -54,7 +62,8 @@ RenderSystem* RenderSystem::Of(Engine& engine) { return engine.FindSystem<Render
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> value) {
   backend.reset();
-  backend = value != nullptr ? std::move(value) : std::make_unique<NullRenderBackend>();
+  // With no backend nothing looks at the frames: none are built.
+  backend = value != nullptr ? std::move(value) : std::make_unique<NullRenderBackend>(false);
 }
 
 void RenderSystem::AdoptEnabled() {
@@ -151,21 +160,33 @@ const Font* RenderSystem::LoadFont(const std::string& path) {
   return fonts.emplace(path, Font::Load(path)).first->second.get();
 }
 
-void RenderSystem::Collect(const Camera& camera) {
+void RenderSystem::Collect(const Camera& camera, float shadowDistance) {
   const glm::vec3 eye = camera.Object().Position();
   const glm::vec3 forward = camera.Object().Forward();
   const float nearClip = camera.NearClip();
   // Pixels per metre at one metre of depth.
   const float focal = 0.5f * static_cast<float>(frame.viewportSize.y) /
                       std::tan(0.5f * glm::radians(camera.FieldOfView()));
+  const Frustum seen = Frustum::FromClip(frame.projection * frame.view);
+  // The part of the view that receives shadows ends at the shadow distance; a caster counts when the
+  // volume it sweeps along the sun, as far as the map reaches, meets something seen in that part.
+  const float aspect = static_cast<float>(frame.viewportSize.x) / static_cast<float>(frame.viewportSize.y);
+  const Frustum receiving = Frustum::FromClip(
+      glm::perspectiveLH_NO(glm::radians(camera.FieldOfView()), aspect, nearClip, shadowDistance) * frame.view);
+  const glm::vec3 sweep = frame.lighting.sunDirection * frame.shadow.depthRange;
 
-  // Stage every drawn instance with its batch key, counting per key.
-  const std::uint32_t keyCount = 2 * meshes.Count();
+  // Stage every instance that is seen or may cast, with its bounds and batch key, and gather the box
+  // around what receives shadows.
+  // Sized by the renderers, not by this frame's count, so that more of them coming into view allocates
+  // nothing.
   if (staged.size() < renderers.size()) {
     staged.resize(renderers.size());
+    stagedBounds.resize(renderers.size());
     stagedKeys.resize(renderers.size());
+    stagedPasses.resize(renderers.size());
+    instances.resize(renderers.size());
   }
-  batchFill.assign(std::max<std::size_t>(batchFill.size(), keyCount), 0);
+  AxisBox receivers;
   std::uint32_t total = 0;
   for (MeshRenderer* renderer : renderers) {
     if (!Drawn(*renderer)) continue;
@@ -176,46 +197,77 @@ void RenderSystem::Collect(const Camera& camera) {
       }
       renderer->meshDirty = false;
     }
+    const glm::mat4 model = renderer->UnitToWorld();
+    // Every level of detail lies within the finest one's bounds.
+    const OrientedBox bounds = OrientedBox::Of(model, meshes.HalfExtents(renderer->meshIds[0]));
+    const bool onScreen = !seen.Excludes(bounds);
+    if (!onScreen && !renderer->castShadows) continue;
+    if (onScreen && !receiving.Excludes(bounds)) receivers.Add(bounds);
+
     MeshInstance& instance = staged[total];
-    instance.model = renderer->UnitToWorld();
+    instance.model = model;
     instance.colour = glm::vec4(renderer->colour, 1.0f);
     // The unit mesh's radius is 0.5 along x; a polygon of n sides strays r (1 - cos(π / n)) from its
     // circle, which stays near a pixel at the radii where each level takes over.
-    const float depth = glm::dot(glm::vec3(instance.model[3]) - eye, forward);
+    const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
     const float radiusPixels =
-        depth > nearClip ? 0.5f * glm::length(glm::vec3(instance.model[0])) * focal / depth : kFineRadiusPixels;
+        depth > nearClip ? 0.5f * glm::length(glm::vec3(model[0])) * focal / depth : kFineRadiusPixels;
     const std::size_t level = radiusPixels >= kFineRadiusPixels ? 0 : radiusPixels >= kCoarseRadiusPixels ? 1 : 2;
-    const std::uint32_t key = BatchKey(renderer->meshIds[level], renderer->castShadows);
-    if (key >= batchFill.size()) batchFill.resize(std::max<std::size_t>(key + 1, 2 * meshes.Count()), 0);
-    stagedKeys[total] = key;
-    ++batchFill[key];
+    stagedBounds[total] = bounds;
+    const glm::vec3 extent = bounds.Extent();
+    const bool backdrop = std::max({extent.x, extent.y, extent.z}) > kBackdropExtent;
+    stagedKeys[total] = BatchKey(renderer->meshIds[level], backdrop, renderer->castShadows);
+    stagedPasses[total] = static_cast<std::uint8_t>(onScreen ? kScenePass : kNoPass);
     ++total;
   }
 
-  // Lay the batches out in key order.
-  batches.clear();
-  batchOfKey.assign(batchFill.size(), kNoBatch);
-  std::uint32_t first = 0;
-  for (std::uint32_t key = 0; key < batchFill.size(); ++key) {
-    if (batchFill[key] == 0) continue;
-    batchOfKey[key] = static_cast<std::uint32_t>(batches.size());
-    batches.push_back(MeshBatch{.mesh = key / 2, .firstInstance = first, .instanceCount = batchFill[key],
-                                .castShadows = key % 2 == 0});
-    first += batchFill[key];
+  // Casters join the shadow pass once the receivers are known; count per key and set of passes.
+  keyFill.assign(std::max<std::size_t>(keyFill.size(), 4 * meshes.Count()), PassCounts{});
+  std::uint32_t placed = 0;
+  for (std::uint32_t i = 0; i < total; ++i) {
+    std::uint8_t& passes = stagedPasses[i];
+    if (CastsShadows(stagedKeys[i]) && !receiving.ExcludesShadow(stagedBounds[i], sweep, receivers)) {
+      passes = passes == kScenePass ? kBothPasses : kShadowPass;
+    }
+    if (passes == kNoPass) continue;
+    ++keyFill[stagedKeys[i]][passes];
+    ++placed;
   }
 
-  // Move each instance into its batch's range.
-  if (instances.size() < total) instances.resize(total);
-  std::fill(batchFill.begin(), batchFill.end(), 0);
+  // Lay the keys out in order, each as [scene only | both passes | shadow only], so that the scene's
+  // batch and the shadow's batch of a key are both one range. Backdrops go last: drawn after what stands
+  // on them, their pixels under it fail the depth test before they are shaded (on a CPU rasterizer,
+  // shading is most of a frame's cost).
+  batches.clear();
+  shadowBatches.clear();
+  std::uint32_t first = 0;
+  for (const bool backdrops : {false, true}) {
+    for (std::uint32_t key = 0; key < keyFill.size(); ++key) {
+      if (IsBackdrop(key) != backdrops) continue;
+      PassCounts& count = keyFill[key];
+      const std::uint32_t sceneOnly = count[kScenePass];
+      const std::uint32_t both = count[kBothPasses];
+      const std::uint32_t shadowOnly = count[kShadowPass];
+      const std::uint32_t mesh = MeshOf(key);
+      if (sceneOnly + both > 0) batches.push_back(MeshBatch{mesh, first, sceneOnly + both, CastsShadows(key)});
+      if (both + shadowOnly > 0) shadowBatches.push_back(MeshBatch{mesh, first + sceneOnly, both + shadowOnly, true});
+      // From counts to the next place of each set.
+      count = PassCounts{first, first + sceneOnly, first + sceneOnly + both};
+      first += sceneOnly + both + shadowOnly;
+    }
+  }
+
   for (std::uint32_t i = 0; i < total; ++i) {
-    const std::uint32_t key = stagedKeys[i];
-    instances[batches[batchOfKey[key]].firstInstance + batchFill[key]++] = staged[i];
+    if (stagedPasses[i] == kNoPass) continue;
+    instances[keyFill[stagedKeys[i]][stagedPasses[i]]++] = staged[i];
   }
   frame.batches = batches;
-  frame.instances = std::span<const MeshInstance>(instances.data(), total);
+  frame.shadowBatches = shadowBatches;
+  frame.instances = std::span<const MeshInstance>(instances.data(), placed);
 }
 
 void RenderSystem::Render() {
+  if (!backend->LooksAtFrames()) return;
   frame.viewportSize = engine.GetInput().ScreenSize();
   frame.lighting = lighting;
   glm::vec3& sun = frame.lighting.sunDirection;
@@ -232,20 +284,24 @@ void RenderSystem::Render() {
   const Camera* camera = MainCamera();
   frame.hasCamera = camera != nullptr;
   frame.batches = {};
+  frame.shadowBatches = {};
   frame.instances = {};
   if (camera != nullptr) {
-    Collect(*camera);
     const float aspect = static_cast<float>(frame.viewportSize.x) / static_cast<float>(frame.viewportSize.y);
     frame.view = camera->ViewMatrix();
     frame.projection = camera->ProjectionMatrix(aspect);
     frame.cameraPosition = camera->Object().Position();
+    // As the fit does: at least a centimetre beyond the near clip.
+    const float shadowDistance = std::max(std::min(frame.lighting.shadowDistance, camera->FarClip()),
+                                          camera->NearClip() + 0.01f);
     frame.shadow = FitShadow(ShadowFitRequest{.cameraView = frame.view,
                                               .fieldOfView = camera->FieldOfView(),
                                               .aspect = aspect,
                                               .nearClip = camera->NearClip(),
-                                              .distance = std::min(frame.lighting.shadowDistance, camera->FarClip()),
+                                              .distance = shadowDistance,
                                               .sunDirection = sun,
-                                              .mapSize = RenderFrame::kShadowMapSize});
+                                              .mapSize = backend->ShadowMapSize(frame.viewportSize)});
+    Collect(*camera, shadowDistance);
   }
   backend->DrawFrame(frame);
   overlay.Clear();

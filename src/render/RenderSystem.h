@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/Frustum.h"
 #include "render/LightingSettings.h"
 #include "render/MeshLibrary.h"
 #include "render/Overlay2D.h"
@@ -9,6 +10,7 @@
 
 #include "engine/EngineSystem.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -25,12 +27,14 @@ class Font;
 class MeshRenderer;
 class Texture;
 
-/// Draws the engine's scene after the late ticks: collects the mesh renderers that are drawn, picks each
-/// round shape's level of detail by its size on the screen, groups the instances by mesh (and by whether
-/// they cast shadows), fits the sun's shadow map to the main
-/// camera, and hands the frame with this frame's overlay to its backend; then clears the overlay. Without
-/// an enabled camera only the background and the overlay are drawn. The viewport is the engine input's
-/// screen size. Nothing here allocates per frame once buffers have grown to the scene's size.
+/// Draws the engine's scene after the late ticks: fits the sun's shadow map to the main camera, collects
+/// the mesh renderers that are drawn, leaves out those outside the camera's view (and, from the shadow
+/// pass, the casters whose shadow cannot fall on anything seen), picks each round shape's level of detail
+/// by its size on the screen, groups the instances by mesh (and by whether they cast shadows), orders the
+/// groups so that floors and walls are drawn last, and hands the frame with this frame's overlay to its
+/// backend; then clears the overlay. Without an enabled camera
+/// only the background and the overlay are drawn. The viewport is the engine input's screen size.
+/// Nothing here allocates per frame once buffers have grown to the scene's size.
 ///
 /// Renderers and cameras register while enabled; those already enabled when the system is made are
 /// taken in at once.
@@ -47,7 +51,8 @@ public:
   static RenderSystem* Of(Engine& engine);
 
   RenderBackend& Backend() { return *backend; }
-  /// Replaces the backend (the old one is destroyed first); nullptr gives a NullRenderBackend.
+  /// Replaces the backend (the old one is destroyed first); nullptr gives a NullRenderBackend that asks for
+  /// no frames, so none are built.
   void SetBackend(std::unique_ptr<RenderBackend> value);
 
   LightingSettings& Lighting() { return lighting; }
@@ -93,7 +98,16 @@ private:
   void Add(Camera& camera);
   void Remove(Camera& camera);
   void AdoptEnabled();
-  void Collect(const Camera& camera);
+  // Fills the frame's batches and instances; needs its view, projection and shadow fit.
+  void Collect(const Camera& camera, float shadowDistance);
+
+  // The passes that draw an instance; the first three index PassCounts.
+  static constexpr std::uint8_t kScenePass = 0;
+  static constexpr std::uint8_t kBothPasses = 1;
+  static constexpr std::uint8_t kShadowPass = 2;
+  static constexpr std::uint8_t kNoPass = 3;
+  // Instances of one batch key per set of passes.
+  using PassCounts = std::array<std::uint32_t, 3>;
 
   Engine& engine;
   std::unique_ptr<RenderBackend> backend;
@@ -103,12 +117,14 @@ private:
   std::vector<MeshRenderer*> renderers;  // unordered; each knows its slot
   std::vector<Camera*> cameras;          // enable order
   std::vector<OverlaySource*> overlaySources;
-  std::vector<MeshInstance> staged;      // this frame's, in renderer order
-  std::vector<std::uint32_t> stagedKeys; // batch key of each staged instance
-  std::vector<MeshInstance> instances;   // this frame's, grouped by batch
+  std::vector<MeshInstance> staged;         // this frame's seen or maybe casting ones, in renderer order
+  std::vector<OrientedBox> stagedBounds;    // of each staged instance
+  std::vector<std::uint32_t> stagedKeys;    // batch key of each
+  std::vector<std::uint8_t> stagedPasses;   // kScenePass, kBothPasses, kShadowPass or kNoPass of each
+  std::vector<MeshInstance> instances;      // this frame's, grouped by batch key
   std::vector<MeshBatch> batches;
-  std::vector<std::uint32_t> batchOfKey;  // per mesh id × shadow flag: batch index, or kNoBatch
-  std::vector<std::uint32_t> batchFill;   // instances written so far per batch
+  std::vector<MeshBatch> shadowBatches;
+  std::vector<PassCounts> keyFill;          // per batch key: counts, then next places
   RenderFrame frame;
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures;  // nullptr: failed to load
   std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;        // nullptr: failed to load

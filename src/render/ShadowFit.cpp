@@ -42,6 +42,8 @@ ShadowProjection FitShadow(const ShadowFitRequest& request) {
   result.view = glm::lookAtLH(snapped - sun * back, snapped, up);
   result.projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, back + radius);
   result.texelSize = texel;
+  result.mapSize = request.mapSize;
+  result.depthRange = back + radius;
   return result;
 }
 

@@ -54,6 +54,23 @@ TEST(LaunchOptions, VsyncIsOnUnlessTurnedOff) {
   }
 }
 
+TEST(LaunchOptions, QualityIsLowHighOrLeftToTheRenderer) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<RenderQuality> quality;
+  } cases[] = {
+      {{}, std::nullopt},
+      {{"--quality", "low"}, RenderQuality::Low},
+      {{"--quality", "high"}, RenderQuality::High},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const auto parsed = ParseLaunchOptions(c.args, &WithXdg);
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+    EXPECT_EQ(std::get<LaunchOptions>(parsed).quality, c.quality);
+  }
+}
+
 TEST(LaunchOptions, DefaultsComeFromTheEnvironment) {
   const auto xdg = std::get<LaunchOptions>(ParseLaunchOptions({}, &WithXdg));
   EXPECT_FALSE(xdg.headless);
@@ -95,6 +112,9 @@ TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
       {{"--pad-mappings", ""}, 2, "--pad-mappings: must not be empty"},
       {{"--screenshot", "", "--frames", "3"}, 2, "--screenshot: must not be empty"},
       {{"stray"}, 2, "stray"},
+      {{"--quality", "ultra"}, 2, "--quality: must be low or high, not 'ultra'"},
+      {{"--quality"}, 2, "--quality"},
+      {{"--help"}, 0, "--quality low|high"},
   };
   const std::string_view scenes[] = {"FirstScene", "OtherScene"};
   for (const auto& c : cases) {

@@ -39,13 +39,16 @@ struct Pixel {
   float Luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
 };
 
-TEST(ChickMatchLook, FloorPlayerAndShadowLandWhereTheProjectionSays) {
+// At both qualities: the colours and the shadow are the same, only the edges differ.
+class ChickMatchLook : public ::testing::TestWithParam<RenderQuality> {};
+
+TEST_P(ChickMatchLook, FloorPlayerAndShadowLandWhereTheProjectionSays) {
   std::string whyNot;
   const std::unique_ptr<GlTestContext> context = GlTestContext::Create(kWidth, kHeight, whyNot);
   if (!context) GTEST_SKIP() << "no OpenGL 3.3 context: " << whyNot;
 
   Engine engine(EngineOptions{.seed = 3});
-  std::unique_ptr<GlRenderBackend> created = GlRenderBackend::Create();
+  std::unique_ptr<GlRenderBackend> created = GlRenderBackend::Create(GetParam());
   ASSERT_NE(created, nullptr);
   GlRenderBackend& backend = *created;
   GameSystems systems(engine, std::move(created));
@@ -100,6 +103,8 @@ TEST(ChickMatchLook, FloorPlayerAndShadowLandWhereTheProjectionSays) {
   std::printf("floor lit %.3f / %.3f, head's shadow %.3f\n", litA.Luminance(), litB.Luminance(), dark.Luminance());
   EXPECT_LT(dark.Luminance(), 0.8f * std::min(litA.Luminance(), litB.Luminance()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Qualities, ChickMatchLook, BothQualities(), QualityCaseName);
 
 }  // namespace
 }  // namespace tumble::test

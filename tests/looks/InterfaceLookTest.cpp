@@ -34,13 +34,14 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-class InterfaceLook : public ::testing::Test {
+// At both qualities: the interface draws the same over either scene target.
+class InterfaceLook : public ::testing::TestWithParam<RenderQuality> {
 protected:
   void SetUp() override {
     std::string whyNot;
     context = GlTestContext::Create(kWidth, kHeight, whyNot);
     if (!context) GTEST_SKIP() << "no OpenGL 3.3 context: " << whyNot;
-    std::unique_ptr<GlRenderBackend> created = GlRenderBackend::Create();
+    std::unique_ptr<GlRenderBackend> created = GlRenderBackend::Create(GetParam());
     ASSERT_NE(created, nullptr);
     backend = created.get();
     systems = std::make_unique<GameSystems>(engine, std::move(created));
@@ -90,7 +91,7 @@ protected:
   SceneObject* interface = nullptr;
 };
 
-TEST_F(InterfaceLook, TheStartPageButtonThenTheClockAndTheNameTagShowWhereTheirRectanglesAre) {
+TEST_P(InterfaceLook, TheStartPageButtonThenTheClockAndTheNameTagShowWhereTheirRectanglesAre) {
   Frames(5);
   const RectTransform& play = Rect("StartPage/PlayButton");
   EXPECT_NEAR(play.PixelRect().width, 170.0f, 0.5f) << "340 units at half the reference size";
@@ -128,6 +129,8 @@ TEST_F(InterfaceLook, TheStartPageButtonThenTheClockAndTheNameTagShowWhereTheirR
   std::printf("name tag (%.2f, %.2f, %.2f)\n", tag.r, tag.g, tag.b);
   EXPECT_GT(std::min({tag.r, tag.g, tag.b}), 0.85f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Qualities, InterfaceLook, BothQualities(), QualityCaseName);
 
 }  // namespace
 }  // namespace tumble::test

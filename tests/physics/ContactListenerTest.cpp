@@ -74,6 +74,52 @@ TEST_F(ContactListenerTest, BodyThroughATriggerBeginsAndEndsOnceOnBothSides) {
   }
 }
 
+TEST_F(ContactListenerTest, SolidsOfWhichNeitherIsDynamicNeverTouchButTriggersStillSeeThem) {
+  // A kinematic box sent through a still box: static, kinematic, a static trigger, or (to show the case can
+  // fail) a dynamic body held in place by no gravity.
+  enum class Still { Static, Kinematic, Trigger, Dynamic };
+  struct Case {
+    const char* name;
+    Still still;
+    int contacts;  // contact begins heard by the still box
+    int triggers;  // trigger begins
+  };
+  const Case cases[] = {
+      {"Static", Still::Static, 0, 0},
+      {"Kinematic", Still::Kinematic, 0, 0},
+      {"StaticTrigger", Still::Trigger, 0, 1},
+      {"Dynamic", Still::Dynamic, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld world(local);
+    world.SetGravity(glm::vec3(0.0f));
+    SceneObject& still = local.GetScene().CreateObject("Still");
+    auto& box = still.AddComponent<BoxCollider>();
+    box.SetSize(glm::vec3(1.0f));
+    box.SetTrigger(c.still == Still::Trigger);
+    auto& heard = still.AddComponent<Listener>();
+    if (c.still == Still::Kinematic || c.still == Still::Dynamic) {
+      still.AddComponent<RigidBody>().SetKinematic(c.still == Still::Kinematic);
+    }
+    SceneObject& mover = local.GetScene().CreateObject("Mover");
+    mover.SetLocalPosition({-3.0f, 0.0f, 0.0f});
+    mover.AddComponent<BoxCollider>().SetSize(glm::vec3(0.5f));
+    auto& moverHeard = mover.AddComponent<Listener>();
+    RigidBody& kinematic = mover.AddComponent<RigidBody>();
+    kinematic.SetKinematic(true);
+    for (int i = 1; i <= 90; ++i) {
+      kinematic.MovePosition({-3.0f + 6.0f * static_cast<float>(i) / 90.0f, 0.0f, 0.0f});
+      local.RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(heard.contactBegins, c.contacts);
+    EXPECT_EQ(moverHeard.contactBegins, c.contacts);
+    EXPECT_EQ(heard.triggerBegins, c.triggers);
+    EXPECT_EQ(heard.triggerEnds, c.triggers);
+  }
+}
+
 TEST_F(ContactListenerTest, SolidContactBeginsAndEndsOnceWithNormalAndRelativeVelocity) {
   BoxCollider& floor = MakeFloor();
   auto& floorListener = floor.Object().AddComponent<Listener>();

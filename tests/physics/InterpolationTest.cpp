@@ -81,6 +81,20 @@ TEST_F(InterpolationTest, UnevenFramesDrawEvenMotion) {
   for (const float speed : speeds(true)) EXPECT_NEAR(speed, 6.0f, 1e-2f);
 }
 
+TEST_F(InterpolationTest, AKinematicBodySentAlongIsDrawnBlendedToo) {
+  physics.SetInterpolation(true);
+  ball->SetKinematic(true);
+  Step();
+  const glm::vec3 from = ball->Object().Position();
+  const glm::vec3 to = from + glm::vec3(0.0f, 0.0f, 0.1f);
+  ball->MovePosition(to);
+  engine.RunFrame(kStep);  // the step sends it; the frame lands on the step's end: drawn at its start
+  EXPECT_NEAR(glm::distance(probe->drawnAt, from), 0.0f, 1e-4f);
+  engine.RunFrame(0.5f * kStep);
+  EXPECT_NEAR(glm::distance(probe->drawnAt, glm::mix(from, to, 0.5f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(ball->Object().Position(), to), 0.0f, 1e-5f) << "and it is where it was sent";
+}
+
 TEST(InterpolationRunTest, BlendedDrawingChangesNothingOfTheSimulation) {
   // Two worlds through the same uneven frames, one drawn blended: bit-identical poses and velocities.
   const auto run = [](bool blended) {

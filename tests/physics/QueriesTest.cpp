@@ -137,6 +137,50 @@ TEST_F(QueriesTest, OverlapNamesTheChildCollidersOfACompoundBody) {
   EXPECT_NEAR(hit.distance, 10.0f - 3.5f, kTolerance);
 }
 
+TEST_F(QueriesTest, OverlapBoundsFindsBoxesNotShapes) {
+  // A static 1 m box at x = 2; a ball of radius 0.5 at x = 5 on layer 3; a trigger at x = 8. A box reaching
+  // to x = 5.6 overlaps the ball's box corner but not the ball itself, and is still a find.
+  BoxCollider& wall = MakeWall({2.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+  RigidBody& ball = MakeBall({5.0f, 0.0f, 0.0f});
+  ball.SetUseGravity(false);
+  ball.Object().SetLayer(3);
+  MakeWall({8.0f, 0.0f, 0.0f}, glm::vec3(1.0f), "Trigger").SetTrigger(true);
+  struct Case {
+    const char* name;
+    glm::vec3 low, high;
+    std::uint32_t mask;
+    QueryTriggers triggers;
+    int found;
+  };
+  const Case cases[] = {
+      {"All", {0.0f, -1.0f, -1.0f}, {9.0f, 1.0f, 1.0f}, kAllLayers, QueryTriggers::Collide, 3},
+      {"TriggersIgnored", {0.0f, -1.0f, -1.0f}, {9.0f, 1.0f, 1.0f}, kAllLayers, QueryTriggers::Ignore, 2},
+      {"OnlyLayerThree", {0.0f, -1.0f, -1.0f}, {9.0f, 1.0f, 1.0f}, 1u << 3, QueryTriggers::Collide, 1},
+      {"TheBallsBoxCorner", {5.4f, 0.4f, 0.4f}, {5.6f, 0.6f, 0.6f}, kAllLayers, QueryTriggers::Collide, 1},
+      {"BetweenThem", {2.6f, -1.0f, -1.0f}, {4.4f, 1.0f, 1.0f}, kAllLayers, QueryTriggers::Collide, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<BoundsHit, 4> found{};
+    ASSERT_EQ(physics.OverlapBounds(c.low, c.high, found, c.mask, c.triggers), c.found);
+    for (int i = 0; i < c.found; ++i) {
+      const BoundsHit& hit = found[static_cast<std::size_t>(i)];
+      EXPECT_TRUE(hit.body == &ball || hit.collider != nullptr);
+      if (hit.body == &ball) {
+        EXPECT_EQ(hit.collider, nullptr);
+        EXPECT_NEAR(hit.low.x, 4.5f, 0.05f);  // the box, with Bullet's small contact margin
+        EXPECT_NEAR(hit.high.x, 5.5f, 0.05f);
+      } else if (hit.collider == &wall) {
+        EXPECT_EQ(hit.body, nullptr);
+        EXPECT_NEAR(hit.high.x, 2.5f, 0.05f);
+      }
+    }
+  }
+  std::array<BoundsHit, 2> small{};
+  EXPECT_EQ(physics.OverlapBounds({0.0f, -1.0f, -1.0f}, {9.0f, 1.0f, 1.0f}, small), 2) << "at most the buffer";
+  EXPECT_EQ(physics.OverlapBounds({1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, small), 0) << "an inside-out box";
+}
+
 TEST_F(QueriesTest, RaycastFindsTheClosestHit) {
   // Boxes of 1 m at x = 5, 8, 11; the ray starts at the origin along +x.
   BoxCollider& nearest = MakeWall({5.0f, 0.0f, 0.0f}, glm::vec3(1.0f), "Near");

@@ -223,6 +223,149 @@ TEST_F(RigidBodyTest, IgnoredPairsHoldFromBeforeJoiningAndAcrossDeactivation) {
   EXPECT_NEAR(ball->Object().Position().y, 1.2f, 0.05f) << "once heard again, it rests on the crate";
 }
 
+/// Makes a pushed kinematic body dynamic and gives the push again, as a puppet does with its muscles.
+struct Waker {
+  void OnPushIgnored(RigidBody& body, const IgnoredPush& push) {
+    ++heard;
+    kind = push.kind;
+    body.SetKinematic(false);
+    switch (push.kind) {
+      case IgnoredPush::Kind::Force: body.AddForce(push.value, push.mode); break;
+      case IgnoredPush::Kind::ForceAtPosition: body.AddForceAtPosition(push.value, push.point, push.mode); break;
+      case IgnoredPush::Kind::Torque: body.AddTorque(push.value, push.mode); break;
+    }
+  }
+  int heard = 0;
+  IgnoredPush::Kind kind = IgnoredPush::Kind::Force;
+};
+
+TEST_F(RigidBodyTest, APushOnAKinematicBodyIsHeardAndCanBeGivenAgainOnceDynamic) {
+  physics.SetGravity({0.0f, 0.0f, 0.0f});
+  struct Case {
+    const char* name;
+    std::function<void(RigidBody&)> push;
+    IgnoredPush::Kind kind;
+    glm::vec3 velocity;  // after the step, once given again to the 2 kg ball
+    float spin;          // rad/s about z
+  };
+  const Case cases[] = {
+      {"Impulse", [](RigidBody& b) { b.AddForce({4.0f, 0.0f, 0.0f}, ForceMode::Impulse); }, IgnoredPush::Kind::Force,
+       {2.0f, 0.0f, 0.0f}, 0.0f},
+      {"Explosion", [](RigidBody& b) { b.AddExplosionForce(8.0f, {-1.0f, 0.0f, 0.0f}, 2.0f, 0.0f, ForceMode::Impulse); },
+       IgnoredPush::Kind::Force, {2.0f, 0.0f, 0.0f}, 0.0f},
+      // Off the centre by 1 m along y: the ball (I = 0.4 · 2 · 0.5²) turns at 4 / 0.2 rad/s.
+      {"AtAPoint", [](RigidBody& b) { b.AddForceAtPosition({4.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, ForceMode::Impulse); },
+       IgnoredPush::Kind::ForceAtPosition, {2.0f, 0.0f, 0.0f}, -20.0f},
+      {"Torque", [](RigidBody& b) { b.AddTorque({0.0f, 0.0f, 0.4f}, ForceMode::Impulse); }, IgnoredPush::Kind::Torque,
+       {0.0f, 0.0f, 0.0f}, 2.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RigidBody& ball = MakeBall({0.0f, 0.0f, 0.0f}, 0.5f, 2.0f);
+    ball.SetAngularDrag(0.0f);
+    ball.SetKinematic(true);
+    Step();
+    Waker waker;
+    ball.PushIgnored.Subscribe<&Waker::OnPushIgnored>(waker);
+    c.push(ball);
+    EXPECT_EQ(waker.heard, 1);
+    EXPECT_EQ(waker.kind, c.kind);
+    Step();
+    EXPECT_FALSE(ball.IsKinematic());
+    EXPECT_NEAR(glm::distance(ball.Velocity(), c.velocity), 0.0f, 1e-3f);
+    EXPECT_NEAR(ball.AngularVelocity().z, c.spin, 1e-2f);
+    c.push(ball);
+    EXPECT_EQ(waker.heard, 1) << "a dynamic body takes the push itself";
+    ball.PushIgnored.Unsubscribe<&Waker::OnPushIgnored>(waker);
+    ball.Object().Destroy();
+    Step();
+  }
+}
+
+TEST_F(RigidBodyTest, ABodyKnowsWhomItIgnores) {
+  RigidBody& a = MakeBall({0.0f, 0.0f, 0.0f});
+  RigidBody& b = MakeBall({2.0f, 0.0f, 0.0f});
+  RigidBody& c = MakeBall({4.0f, 0.0f, 0.0f});
+  a.IgnoreCollisionWith(b);
+  EXPECT_TRUE(a.IgnoresCollisionWith(b));
+  EXPECT_TRUE(b.IgnoresCollisionWith(a)) << "both ways";
+  EXPECT_FALSE(a.IgnoresCollisionWith(c));
+  a.IgnoreCollisionWith(b, false);
+  EXPECT_FALSE(b.IgnoresCollisionWith(a));
+}
+
+TEST_F(RigidBodyTest, AChangeBroughtInAtTheSyncKeepsAMoveMadeSinceTheLastStep) {
+  // A change of mass or kind, or a new part, is brought in at the next sync; a move of the body's object in
+  // the same frame must survive it, whether the body was dynamic or kinematic.
+  physics.SetGravity({0.0f, 0.0f, 0.0f});
+  struct Case {
+    const char* name;
+    bool kinematicBefore;
+    std::function<void(RigidBody&)> change;
+  };
+  const Case cases[] = {
+      {"NewMass", false, [](RigidBody& b) { b.SetMass(3.0f); }},
+      {"MadeKinematic", false, [](RigidBody& b) { b.SetKinematic(true); }},
+      {"MadeDynamic", true, [](RigidBody& b) { b.SetKinematic(false); }},
+      {"NewPart", false,
+       [](RigidBody& b) {
+         SceneObject& part = b.Object().GetScene().CreateObject("Part", &b.Object());
+         part.SetLocalPosition({0.0f, 0.0f, 0.6f});
+         part.AddComponent<SphereCollider>().SetRadius(0.2f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RigidBody& ball = MakeBall({0.0f, 0.0f, 0.0f});
+    ball.SetKinematic(c.kinematicBefore);
+    Step(2);
+    ball.Object().SetPosition({6.0f, 1.0f, 0.0f});
+    c.change(ball);
+    Step();
+    EXPECT_NEAR(glm::distance(ball.Object().Position(), glm::vec3(6.0f, 1.0f, 0.0f)), 0.0f, 1e-4f);
+    RaycastHit hit;
+    EXPECT_TRUE(physics.Raycast({6.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, hit)) << "Bullet's body went too";
+    ball.Object().Destroy();
+    Step();
+  }
+}
+
+TEST(RigidBodyRetypeTest, AChangeOfKindAndBackLeavesTheSimulationAsItWas) {
+  // A crate resting on the floor is hit by a ball that joined after it. Kinematic for two steps of its rest
+  // before the hit and then dynamic again, it must be solved as before, in its place among the bodies and with
+  // its contact kept: the two runs end the same.
+  const auto run = [](bool toggle) {
+    Engine engine;
+    PhysicsWorld physics(engine);
+    SceneObject& floor = engine.GetScene().CreateObject("Floor");
+    floor.SetLocalPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+    SceneObject& crate = engine.GetScene().CreateObject("Crate");
+    crate.SetLocalPosition({0.0f, 0.5f, 0.0f});
+    crate.AddComponent<BoxCollider>();
+    RigidBody& body = crate.AddComponent<RigidBody>();
+    for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60.0f);
+    SceneObject& ball = engine.GetScene().CreateObject("Ball");
+    ball.SetLocalPosition({-2.0f, 0.7f, 0.1f});
+    ball.AddComponent<SphereCollider>().SetRadius(0.2f);
+    RigidBody& thrown = ball.AddComponent<RigidBody>();
+    thrown.SetMass(5.0f);
+    thrown.SetVelocity({12.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 60; ++i) {
+      if (toggle) body.SetKinematic(i == 2 || i == 3);  // two steps kinematic while it rests, before the hit
+      engine.RunFrame(1.0f / 60.0f);
+    }
+    const glm::vec3 at = crate.Position();
+    const glm::quat turn = crate.Rotation();
+    const glm::vec3 velocity = body.Velocity();
+    return std::vector<float>{at.x, at.y, at.z, turn.x, turn.y, turn.z, turn.w, velocity.x, velocity.y, velocity.z};
+  };
+  const std::vector<float> plain = run(false);
+  EXPECT_GT(plain[0], 0.1f) << "the ball should shove the crate for the case to show anything";
+  const std::vector<float> toggled = run(true);
+  for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_NEAR(toggled[i], plain[i], 1e-4f) << i;
+}
+
 TEST_F(RigidBodyTest, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
   struct Case {
     const char* name;

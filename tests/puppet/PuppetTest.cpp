@@ -8,6 +8,7 @@ namespace {
 class PuppetTest : public PuppetRig {};
 
 TEST_F(PuppetTest, StandsOnItsTargetsForTenSeconds) {
+  puppet->SetLevelOfDetail(false);  // the active ragdoll is what must stand; kinematic muscles would by fiat
   float worstRoot = 0.0f;
   float worstTilt = 0.0f;
   for (int frame = 0; frame < 600; ++frame) {
@@ -79,7 +80,9 @@ TEST_F(PuppetTest, KinematicPutsMusclesExactlyOnMovingTargets) {
       EXPECT_LT(Angle(muscle->Object().Rotation(), muscle->TargetRotation()), 0.05f);
     }
   }
-  // Back to active from the bent pose: the drives hold it and nothing jumps.
+  // Back to active from the bent pose: the drives hold it and nothing jumps. The drives are what is tried
+  // here: the level of detail would make the still rig kinematic again.
+  puppet->SetLevelOfDetail(false);
   puppet->SetMode(PuppetMode::Active);
   for (int frame = 0; frame < 120; ++frame) {
     Step();
@@ -91,6 +94,7 @@ TEST_F(PuppetTest, KinematicPutsMusclesExactlyOnMovingTargets) {
 }
 
 TEST_F(PuppetTest, ActiveFollowsAMovingArmThroughItsJoint) {
+  puppet->SetLevelOfDetail(false);  // the joint drive is what is tried
   const float bends[] = {-60.0f, 45.0f};
   for (float degrees : bends) {
     SCOPED_TRACE(degrees);

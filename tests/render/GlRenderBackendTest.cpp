@@ -5,6 +5,7 @@
 #include "render/GlProgram.h"
 #include "render/GlRenderBackend.h"
 #include "render/MeshRenderer.h"
+#include "render/RenderQuality.h"
 #include "render/RenderSystem.h"
 #include "render/Texture.h"
 
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 
+#include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 
 #include <fmt/format.h>
@@ -51,7 +53,8 @@ std::string Show(const Rgba& c) { return fmt::format("({},{},{})", c[0], c[1], c
   return ::testing::AssertionSuccess();
 }
 
-class GlRenderTest : public ::testing::Test {
+// Every case runs at both qualities: the picture is the same but for the edges' anti-aliasing.
+class GlRenderTest : public ::testing::TestWithParam<RenderQuality> {
 protected:
   static constexpr int kWidth = 320;
   static constexpr int kHeight = 240;
@@ -61,11 +64,14 @@ protected:
     context = test::GlTestContext::Create(kWidth, kHeight, whyNot).release();
     if (context != nullptr) test::GlTestContext::IgnoringDriverLeaks(WarmUp);
   }
-  // One frame of every kind of drawing, so that the driver's first-use set-up happens here.
+  // One frame of every kind of drawing at each quality, so that the driver's first-use set-up happens here.
   static void WarmUp() {
+    for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) WarmUpAt(quality);
+  }
+  static void WarmUpAt(RenderQuality quality) {
     Engine engine;
     engine.GetInput().SetScreenSize({kWidth, kHeight});
-    RenderSystem render(engine, GlRenderBackend::Create());
+    RenderSystem render(engine, GlRenderBackend::Create(quality));
     engine.GetScene().CreateObject("ball").AddComponent<MeshRenderer>(Shape::Sphere(0.5f));
     engine.GetScene().CreateObject("eye").AddComponent<Camera>().Object().SetPosition({0.0f, 0.0f, -3.0f});
     if (const Font* font = render.DefaultFont()) {
@@ -82,8 +88,9 @@ protected:
   void SetUp() override {
     if (context == nullptr) GTEST_SKIP() << "no OpenGL 3.3 context: " << whyNot;
     engine.GetInput().SetScreenSize({kWidth, kHeight});
-    std::unique_ptr<GlRenderBackend> created = GlRenderBackend::Create();
+    std::unique_ptr<GlRenderBackend> created = GlRenderBackend::Create(GetParam());
     ASSERT_NE(created, nullptr);
+    ASSERT_EQ(created->Quality(), GetParam());
     gl = created.get();
     render = std::make_unique<RenderSystem>(engine, std::move(created));
   }
@@ -137,7 +144,7 @@ std::string GlRenderTest::whyNot;
 
 // A floor, a red ball above it, the three-quarter camera and the default sun: colours where the camera
 // says things are, and the ball's shadow where the sun says it falls.
-TEST_F(GlRenderTest, FloorBallAndItsShadowAppearWhereTheyProject) {
+TEST_P(GlRenderTest, FloorBallAndItsShadowAppearWhereTheyProject) {
   const glm::vec3 floorColour(0.8f, 0.75f, 0.6f);
   AddShape("floor", Shape::Box({12.0f, 1.0f, 12.0f}), {0.0f, -0.5f, 0.0f}, floorColour);
   const glm::vec3 centre(0.0f, 2.5f, 0.0f);
@@ -195,7 +202,7 @@ TEST_F(GlRenderTest, FloorBallAndItsShadowAppearWhereTheyProject) {
 
 // Two meshes of several instances each, every one in its own colour: each shows at its own place, so
 // the per-batch instance ranges line up.
-TEST_F(GlRenderTest, EveryInstanceOfEveryBatchDrawsInItsOwnColour) {
+TEST_P(GlRenderTest, EveryInstanceOfEveryBatchDrawsInItsOwnColour) {
   struct Item {
     Shape shape;
     glm::vec3 position;
@@ -223,7 +230,7 @@ TEST_F(GlRenderTest, EveryInstanceOfEveryBatchDrawsInItsOwnColour) {
   }
 }
 
-TEST_F(GlRenderTest, OverlayRectsBlendImagesStandUprightAndTextStaysInItsBox) {
+TEST_P(GlRenderTest, OverlayRectsBlendImagesStandUprightAndTextStaysInItsBox) {
   // No camera: the background, then the overlay.
   const Rgba background = Encoded(render->Lighting().backgroundColour);
   // A 2×2 image, rows from the top: red, green / blue, white.
@@ -280,7 +287,7 @@ TEST_F(GlRenderTest, OverlayRectsBlendImagesStandUprightAndTextStaysInItsBox) {
   EXPECT_GT(dark, 200);
 }
 
-TEST_F(GlRenderTest, ScreenshotsAreUprightPngsOfTheLastFrame) {
+TEST_P(GlRenderTest, ScreenshotsAreUprightPngsOfTheLastFrame) {
   render->Overlay().DrawRect({0, 0, kWidth, 20}, {1, 0, 0, 1});  // a red strip along the bottom
   Frame();
   const std::string path = ::testing::TempDir() + "render-test-shot.png";
@@ -304,7 +311,7 @@ TEST_F(GlRenderTest, ScreenshotsAreUprightPngsOfTheLastFrame) {
   log.Clear();
 }
 
-TEST_F(GlRenderTest, ShaderErrorsAreLoggedWithTheCompilerText) {
+TEST_P(GlRenderTest, ShaderErrorsAreLoggedWithTheCompilerText) {
   const char* vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
   const char* broken = "#version 330 core\nout vec4 colour;\nvoid main() { colour = undefinedThing; }\n";
   EXPECT_FALSE(GlProgram::Build("deliberately broken", vertex, broken).has_value());
@@ -314,7 +321,7 @@ TEST_F(GlRenderTest, ShaderErrorsAreLoggedWithTheCompilerText) {
   EXPECT_TRUE(GlProgram::Build("fine", vertex, "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n"));
 }
 
-TEST_F(GlRenderTest, ANewScreenSizeRebuildsTheTargets) {
+TEST_P(GlRenderTest, ANewScreenSizeRebuildsTheTargets) {
   AddShape("box", Shape::Box(glm::vec3(1.0f)), glm::vec3(0.0f), {1, 1, 1});
   AddCamera({0.0f, 0.0f, -5.0f}, glm::vec3(0.0f));
   Frame();
@@ -328,6 +335,133 @@ TEST_F(GlRenderTest, ANewScreenSizeRebuildsTheTargets) {
   const Rgba background = Encoded(render->Lighting().backgroundColour);
   EXPECT_FALSE(Near({small[centre], small[centre + 1], small[centre + 2], 255}, background, 10));
   EXPECT_TRUE(Near({small[0], small[1], small[2], 255}, background, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Qualities, GlRenderTest, test::BothQualities(), test::QualityCaseName);
+
+// One scene drawn at each quality and compared pixel by pixel.
+class GlQualityTest : public ::testing::Test {
+protected:
+  static constexpr int kWidth = 320;
+  static constexpr int kHeight = 240;
+
+  static void SetUpTestSuite() { context = test::GlTestContext::Create(kWidth, kHeight, whyNot).release(); }
+  static void TearDownTestSuite() {
+    delete context;
+    context = nullptr;
+  }
+  void SetUp() override {
+    if (context == nullptr) GTEST_SKIP() << "no OpenGL 3.3 context: " << whyNot;
+  }
+
+  // A floor, a ball high enough for its whole shadow to show, a box, a capsule and a cone, under the
+  // three-quarter camera, drawn at `quality` into the framebuffer bound now.
+  static std::vector<std::uint8_t> Draw(RenderQuality quality) {
+    Engine engine;
+    engine.GetInput().SetScreenSize({kWidth, kHeight});
+    std::unique_ptr<GlRenderBackend> created = GlRenderBackend::Create(quality);
+    if (created == nullptr) return {};
+    GlRenderBackend& gl = *created;
+    RenderSystem render(engine, std::move(created));
+    Scene& scene = engine.GetScene();
+    const auto add = [&](const Shape& shape, const glm::vec3& position, const glm::vec3& colour) {
+      SceneObject& object = scene.CreateObject("shape");
+      object.SetPosition(position);
+      object.AddComponent<MeshRenderer>(shape, colour);
+    };
+    add(Shape::Box({12.0f, 1.0f, 12.0f}), {0.0f, -0.5f, 0.0f}, {0.75f, 0.82f, 0.7f});
+    add(Shape::Sphere(0.6f), {0.0f, 2.0f, 0.0f}, {0.9f, 0.15f, 0.1f});
+    add(Shape::Box(glm::vec3(0.8f)), {-2.5f, 0.4f, 1.0f}, {0.2f, 0.4f, 0.9f});
+    add(Shape::Capsule(0.25f, 1.2f), {2.5f, 0.6f, 1.5f}, {1.0f, 0.85f, 0.1f});
+    add(Shape::Cone(0.3f, 0.8f), {1.5f, 0.4f, -2.0f}, {0.1f, 0.7f, 0.3f});
+    SceneObject& eye = scene.CreateObject("Main Camera");
+    eye.SetTag(std::string(Camera::kMainCameraTag));
+    eye.SetPose({0.0f, 8.0f, -8.0f}, Euler(45.0f, 0.0f, 0.0f));
+    eye.AddComponent<Camera>();
+    engine.RunFrame(1.0f / 60.0f);
+    return gl.ReadPixels(kWidth, kHeight);
+  }
+
+  static test::GlTestContext* context;
+  static std::string whyNot;
+};
+
+test::GlTestContext* GlQualityTest::context = nullptr;
+std::string GlQualityTest::whyNot;
+
+// Wherever both pictures are flat (a pixel and its neighbours within two levels: no edge of a shape or of
+// a shadow's penumbra, which the two draw differently), they show the same colour. A wrong sRGB step or a
+// linear 8-bit store would miss by far more in the darks and the mid-tones, and a missing shadow would
+// leave its core lit.
+TEST_F(GlQualityTest, LowQualityShowsTheSameColoursAwayFromEdges) {
+  const std::vector<std::uint8_t> high = Draw(RenderQuality::High);
+  const std::vector<std::uint8_t> low = Draw(RenderQuality::Low);
+  ASSERT_EQ(high.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
+  ASSERT_EQ(low.size(), high.size());
+  const auto at = [](int x, int y, int channel) { return (static_cast<std::size_t>(y) * kWidth + x) * 4 + channel; };
+  const auto flatAt = [&](const std::vector<std::uint8_t>& picture, int x, int y) {
+    for (int channel = 0; channel < 3; ++channel) {
+      int lowest = 255;
+      int highest = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          lowest = std::min<int>(lowest, picture[at(x + dx, y + dy, channel)]);
+          highest = std::max<int>(highest, picture[at(x + dx, y + dy, channel)]);
+        }
+      }
+      if (highest - lowest > 2) return false;
+    }
+    return true;
+  };
+  int flat = 0;
+  int differing = 0;
+  int worst = 0;
+  for (int y = 1; y + 1 < kHeight; ++y) {
+    for (int x = 1; x + 1 < kWidth; ++x) {
+      if (!flatAt(high, x, y) || !flatAt(low, x, y)) continue;
+      ++flat;
+      int difference = 0;
+      for (int channel = 0; channel < 3; ++channel) {
+        difference = std::max(difference, std::abs(high[at(x, y, channel)] - low[at(x, y, channel)]));
+      }
+      worst = std::max(worst, difference);
+      differing += difference > 2;
+    }
+  }
+  std::printf("flat in both: %d of %d pixels, %d of them more than 2 levels apart, worst %d\n", flat,
+              kWidth * kHeight, differing, worst);
+  // Floor, sky, the faces of the shapes and the shadows' cores are most of the picture.
+  EXPECT_GT(flat, kWidth * kHeight * 8 / 10);
+  EXPECT_EQ(differing, 0);
+}
+
+// An output without a depth buffer (here a framebuffer object of colour alone, bound by the test as a
+// caller of the backend would) makes low quality draw through a target of its own and copy it over: the
+// pixels are the ones it draws straight into the window, so that target is neither multisampled nor linear.
+TEST_F(GlQualityTest, LowQualityThroughItsOwnTargetDrawsTheSamePixels) {
+  GLint windowDepth = 0;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                        &windowDepth);
+  if (windowDepth < 24) GTEST_SKIP() << "the window has " << windowDepth << " depth bits: both draws would be copied";
+  const std::vector<std::uint8_t> direct = Draw(RenderQuality::Low);
+  GLuint colour = 0;
+  GLuint framebuffer = 0;
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  const std::vector<std::uint8_t> copied = Draw(RenderQuality::Low);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(1, &colour);
+  ASSERT_EQ(copied.size(), direct.size());
+  // The window's pixel format may round a last bit differently from the target's.
+  int worst = 0;
+  for (std::size_t i = 0; i < direct.size(); ++i) worst = std::max(worst, std::abs(direct[i] - copied[i]));
+  EXPECT_LE(worst, 1);
 }
 
 }  // namespace

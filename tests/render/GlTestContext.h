@@ -1,6 +1,9 @@
 #pragma once
 
+#include "render/RenderQuality.h"
+
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -8,13 +11,26 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-namespace tumble::test {
+namespace tumble {
 
-/// A hidden SDL window with a current OpenGL 3.3 core context, for tests and benchmarks. Tries the
-/// driver named by SDL_VIDEODRIVER if set, else "offscreen" (no display needed), then "x11".
+/// Parameterised GL tests name their cases "low" and "high".
+inline void PrintTo(RenderQuality quality, std::ostream* out) { *out << QualityName(quality); }
+
+namespace test {
+
+/// The two qualities, for INSTANTIATE_TEST_SUITE_P, with QualityCaseName for the case names.
+inline auto BothQualities() { return ::testing::Values(RenderQuality::Low, RenderQuality::High); }
+inline std::string QualityCaseName(const ::testing::TestParamInfo<RenderQuality>& testInfo) {
+  return std::string(QualityName(testInfo.param));
+}
+
+/// A hidden SDL window with a current OpenGL 3.3 core context and, as the game's window asks, a 24-bit
+/// depth buffer, for tests. Tries the driver named by SDL_VIDEODRIVER if set, else "offscreen" (no display
+/// needed), then "x11".
 class GlTestContext {
 public:
   /// nullptr when no driver gives a context; `whyNot` then says what each driver answered.
@@ -40,6 +56,7 @@ public:
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
       SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
       SDL_Window* window = SDL_CreateWindow("tumble test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                                             height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
       SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
@@ -83,4 +100,5 @@ private:
   std::string driver;
 };
 
-}  // namespace tumble::test
+}  // namespace test
+}  // namespace tumble

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,16 @@ protected:
     for (int i = 0; i < frames; ++i) engine.RunFrame(kFrame);
   }
   const NullRenderBackend::Counts& Counts() const { return null->LastCounts(); }
-  // The colours drawn last frame.
-  std::multiset<std::vector<float>> DrawnColours() const {
+  // The colours drawn last frame by the scene pass, or by the shadow pass.
+  std::multiset<std::vector<float>> DrawnColours() const { return ColoursIn(render->LastFrame().batches); }
+  std::multiset<std::vector<float>> CastColours() const { return ColoursIn(render->LastFrame().shadowBatches); }
+  std::multiset<std::vector<float>> ColoursIn(std::span<const MeshBatch> batches) const {
     std::multiset<std::vector<float>> colours;
-    for (const MeshInstance& instance : render->LastFrame().instances) {
-      colours.insert({instance.colour.r, instance.colour.g, instance.colour.b});
+    for (const MeshBatch& batch : batches) {
+      for (std::uint32_t i = batch.firstInstance; i < batch.firstInstance + batch.instanceCount; ++i) {
+        const glm::vec4& c = render->LastFrame().instances[i].colour;
+        colours.insert({c.r, c.g, c.b});
+      }
     }
     return colours;
   }
@@ -223,6 +229,90 @@ TEST_F(RenderSystemTest, DetailFollowsTheSizeOnScreen) {
   }
 }
 
+// The fixture's camera looks 45° down at the origin over a floor; the default sun falls toward +x and +z.
+// Whatever is outside the view is left out of the scene pass, and kept in the shadow pass only while its
+// shadow can fall on something seen.
+TEST_F(RenderSystemTest, WhatTheCameraCannotSeeIsNotDrawnUnlessItShadowsTheView) {
+  Add("floor", Shape::Box({30.0f, 1.0f, 30.0f}), {0.5f, 0.5f, 0.5f}).Object().SetPosition({0.0f, -0.5f, 0.0f});
+  const glm::vec3 sun = render->Lighting().sunDirection;
+  struct Case {
+    const char* name;
+    Shape shape;
+    glm::vec3 position;
+    glm::vec3 euler;
+    bool castShadows;
+    bool drawn;
+    bool cast;
+  };
+  const Case cases[] = {
+      {"in front", Shape::Sphere(0.5f), {0.0f, 0.5f, 0.0f}, {}, true, true, true},
+      {"in front, casting nothing", Shape::Sphere(0.5f), {0.0f, 0.5f, 0.0f}, {}, false, true, false},
+      // 7 m behind the camera; its shadow lands at (5.9, 0, -14.1), out of the view too.
+      {"behind the camera", Shape::Sphere(0.5f), {0.0f, 10.0f, -20.0f}, {}, true, false, false},
+      // Up the sun's ray from the middle of the view and behind the camera: its shadow falls in the middle.
+      {"behind the camera, shadowing the view", Shape::Sphere(0.5f), glm::vec3(0.0f, 0.5f, 0.0f) - 20.0f * sun, {},
+       true, false, true},
+      {"far off to the side", Shape::Sphere(0.5f), {40.0f, 0.5f, 0.0f}, {}, true, false, false},
+      // Lying along x from x = 8 to 20: the centre is out of the view, the near end in it.
+      {"a long capsule reaching in", Shape::Capsule(0.2f, 12.0f), {14.0f, 0.3f, 0.0f}, {0.0f, 0.0f, 90.0f}, true, true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer& subject = Add(c.name, c.shape, {1, 0, 0});
+    subject.Object().SetPose(c.position, Euler(c.euler));
+    subject.SetCastShadows(c.castShadows);
+    Step();
+    EXPECT_EQ(Counts().instances, c.drawn ? 2u : 1u);
+    EXPECT_EQ(DrawnColours().count({1, 0, 0}), c.drawn ? 1u : 0u);
+    EXPECT_EQ(Counts().shadowCasters, c.cast ? 2u : 1u);
+    EXPECT_EQ(CastColours().count({1, 0, 0}), c.cast ? 1u : 0u);
+    subject.Object().Destroy();
+    Step();
+  }
+}
+
+// One mesh seen and casting, seen only (beyond the shadow distance) and casting only (behind the camera):
+// both passes get one range each of the same instances, overlapping in what both draw.
+TEST_F(RenderSystemTest, ThePassesShareTheInstancesTheyBothDraw) {
+  render->Lighting().shadowDistance = 10.0f;
+  const Camera& camera = *Camera::Main(engine);
+  const glm::vec3 eye = camera.Object().Position();
+  const glm::vec3 forward = camera.Object().Forward();
+  const glm::vec3 near = eye + 8.0f * forward;
+  // Big enough for the finest level at both distances, so that all three share a mesh.
+  const Shape ball = Shape::Sphere(1.2f);
+  Add("near", ball, {1, 0, 0}).Object().SetPosition(near);
+  Add("far", ball, {0, 1, 0}).Object().SetPosition(eye + 20.0f * forward);
+  Add("behind", ball, {0, 0, 1}).Object().SetPosition(near - 20.0f * render->Lighting().sunDirection);
+  Step();
+
+  const RenderFrame& frame = render->LastFrame();
+  ASSERT_EQ(frame.batches.size(), 1u);
+  ASSERT_EQ(frame.shadowBatches.size(), 1u);
+  EXPECT_EQ(frame.batches[0].mesh, frame.shadowBatches[0].mesh);
+  EXPECT_EQ(DrawnColours(), (std::multiset<std::vector<float>>{{1, 0, 0}, {0, 1, 0}}));
+  EXPECT_EQ(CastColours(), (std::multiset<std::vector<float>>{{1, 0, 0}, {0, 0, 1}}));
+  EXPECT_EQ(frame.instances.size(), 3u) << "each instance once";
+}
+
+// A floor and a wall are drawn after the shapes on them (whatever the mesh), so that the depth test spares
+// the pixels those cover.
+TEST_F(RenderSystemTest, FloorsAndWallsAreDrawnLast) {
+  Add("floor", Shape::Box({30.0f, 1.0f, 30.0f}), {0.5f, 0.5f, 0.5f}).Object().SetPosition({0.0f, -0.5f, 0.0f});
+  Add("wall", Shape::Box({30.0f, 1.0f, 0.5f}), {0.2f, 0.2f, 0.3f}).Object().SetPosition({0.0f, 0.5f, 8.0f});
+  Add("crate", Shape::Box(glm::vec3(1.0f)), {1, 0, 0}).Object().SetPosition({0.0f, 0.5f, 0.0f});
+  Add("ball", Shape::Sphere(0.5f), {0, 1, 0}).Object().SetPosition({1.0f, 0.5f, 0.0f});
+  Add("tile", Shape::Plane(2.5f, 2.5f), {0, 0, 1}).Object().SetPosition({-2.0f, 0.002f, 0.0f});
+  Step();
+  const RenderFrame& frame = render->LastFrame();
+  ASSERT_EQ(frame.batches.size(), 4u) << "the crate shares the box mesh with the floor, but not its batch";
+  const MeshBatch& last = frame.batches.back();
+  EXPECT_EQ(render->Meshes().Key(last.mesh).kind, MeshKey::Kind::Box);
+  EXPECT_EQ(ColoursIn(std::span<const MeshBatch>(&last, 1)),
+            (std::multiset<std::vector<float>>{{0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.3f}}));
+}
+
 TEST_F(RenderSystemTest, WithoutACameraOnlyTheOverlayIsDrawn) {
   Add("box", Shape::Box({1, 1, 1}), {1, 1, 1});
   Camera::Main(engine)->SetEnabled(false);
@@ -303,6 +393,39 @@ TEST_F(RenderSystemTest, LoadsAreCachedAndFailuresLoggedOnce) {
   const Font* font = render->DefaultFont();
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(render->LoadFont(std::string(Font::kDefaultPath)), font);
+}
+
+/// Counts the frames it is asked to paint into.
+struct PaintCounter : OverlaySource {
+  void DrawOverlay(Overlay2D& /*overlay*/) override { ++paints; }
+  int paints = 0;
+};
+
+TEST(RenderSystemFramesTest, ABackendThatLooksAtNoFramesGetsNoneBuilt) {
+  struct Case {
+    const char* name;
+    bool recording;
+    int paints;
+    std::uint64_t frames;
+  };
+  const Case cases[] = {{"recording", true, 3, 3}, {"headless", false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    auto backend = std::make_unique<NullRenderBackend>(c.recording);
+    const NullRenderBackend& null = *backend;
+    RenderSystem render(engine, std::move(backend));
+    PaintCounter counter;
+    render.AddOverlaySource(counter);
+    SceneObject& camera = engine.GetScene().CreateObject("Main Camera");
+    camera.SetTag(std::string(Camera::kMainCameraTag));
+    camera.AddComponent<Camera>();
+    engine.GetScene().CreateObject("Box").AddComponent<MeshRenderer>(Shape::Box(glm::vec3(1.0f)));
+    for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame);
+    EXPECT_EQ(counter.paints, c.paints);
+    EXPECT_EQ(null.Frames(), c.frames);
+    render.RemoveOverlaySource(counter);
+  }
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ void ActionBase::PreActionProcess() {
   tumble::Puppet& puppet = *behaviour.Target();
   pinWeightBack = puppet.PinWeight();
   puppet.SetPinWeight(1.0f);
+  // The move acts through the ragdoll, as fast as the dash goes: no kinematic muscles until it is over.
+  puppet.KeepSimulated(ActionLength);
 }
 
 void ActionBase::PostActionProcess() {

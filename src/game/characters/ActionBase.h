@@ -51,7 +51,8 @@ protected:
   /// `Character` and `Puppet` are required: a missing one is reported once and switches the action off.
   void OnFirstActivation() override;
 
-  /// Saves and raises collision resistance, sets `ActionVelocity`, saves and raises the pin weight to 1.
+  /// Saves and raises collision resistance, sets `ActionVelocity`, saves and raises the pin weight to 1, and
+  /// keeps the puppet simulated for the action (Puppet::KeepSimulated).
   virtual void PreActionProcess();
   /// Clears `ActionVelocity` and puts back the saved collision resistance and pin weight.
   virtual void PostActionProcess();

@@ -12,4 +12,15 @@ enum class GameState : std::int32_t {
   End = 3,        ///< the match is over; final
 };
 
+/// The state's name as reports write it: "Idle", "Countdown", "GamePlay" or "End".
+constexpr const char* GameStateName(GameState state) {
+  switch (state) {
+    case GameState::Countdown: return "Countdown";
+    case GameState::GamePlay: return "GamePlay";
+    case GameState::End: return "End";
+    case GameState::Idle: break;
+  }
+  return "Idle";
+}
+
 }  // namespace tumble

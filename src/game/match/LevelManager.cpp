@@ -6,6 +6,7 @@
 #include "game/match/EatChicks.h"
 #include "game/match/EatPlayers.h"
 #include "game/match/Eatable.h"
+#include "game/match/MatchRecorder.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/UserControlAI.h"
 #include "game/characters/UserControlIdle.h"
@@ -100,6 +101,8 @@ bool LevelManager::CheckReferences(std::string_view componentName, std::initiali
 
 CharacterThirdPerson* LevelManager::CurrentBullOwner() const { return currBullOwner.Get(); }
 
+MatchReport& LevelManager::AddMatchReport(SceneObject& host) { return host.AddComponent<MatchRecorder>(); }
+
 void LevelManager::PrepareGame() {}
 
 UserControlThirdPerson* LevelManager::RosterControlOf(const CharacterThirdPerson& character) const {
@@ -193,7 +196,10 @@ void LevelManager::SpawnChickAtPos(float x, float y) {
 
 void LevelManager::SpawnChickAtPosWithRandomDist(float x, float y) {
   const glm::vec3 offset = OnUnitSphere(GetRandom()) * 3.0f;
-  SpawnChickAtPos(x + offset.x, y + offset.z);
+  // Beside a wall the offset can point through it: a chick put there drops off the floor, so it lands on the
+  // stage's edge instead.
+  SpawnChickAtPos(std::clamp(x + offset.x, StageArea.x, StageArea.x + StageArea.width),
+                  std::clamp(y + offset.z, StageArea.y, StageArea.y + StageArea.height));
 }
 
 Routine LevelManager::SpawningChicks() {

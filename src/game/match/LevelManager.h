@@ -27,6 +27,7 @@ namespace tumble {
 
 class CharacterThirdPerson;
 class Eatable;
+class MatchReport;
 class Haptics;
 class UserControlThirdPerson;
 struct Template;
@@ -91,6 +92,8 @@ public:
   CharacterThirdPerson* CurrentBullOwner() const;
   /// Chicks spawned since the scene loaded, dropped ones included.
   int ChicksSpawned() const { return chicksSpawned; }
+  /// Adds to `host` the report of this match type (the chick match's MatchRecorder) and returns it.
+  virtual MatchReport& AddMatchReport(SceneObject& host);
 
 protected:
   void OnEnable() override;
@@ -150,7 +153,7 @@ private:
   void SpawnChickInRandPos();
   /// A chick at world (x, its template's height, y), facing away from the origin, steered by a new AI.
   void SpawnChickAtPos(float x, float y);
-  /// A chick within 3 m of world (x, y), nearer ones likelier.
+  /// A chick within 3 m of world (x, y), nearer ones likelier, kept on `StageArea`.
   void SpawnChickAtPosWithRandomDist(float x, float y);
   /// One chick every `SpawnInterval` seconds, until stopped.
   Routine SpawningChicks();

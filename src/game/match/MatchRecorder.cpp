@@ -26,8 +26,6 @@ namespace tumble {
 
 namespace {
 
-// A jump in position longer than this within one frame is a teleport (a respawn), not ground covered.
-constexpr float kTeleportMetres = 1.5f;
 // A fallen body whose root moves slower than this has come to rest (m/s), as the puppet's balance judges.
 constexpr float kRestSpeed = 0.3f;
 
@@ -39,25 +37,6 @@ double Median(std::vector<double>& values) {
   return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
-const char* StateName(GameState state) {
-  switch (state) {
-    case GameState::Idle:
-      return "Idle";
-    case GameState::Countdown:
-      return "Countdown";
-    case GameState::GamePlay:
-      return "GamePlay";
-    case GameState::End:
-      return "End";
-  }
-  return "Idle";
-}
-
-/// `value` rounded to `decimals` places, so the report reads 5.02 rather than 5.0200000000000005.
-double Rounded(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return std::round(value * scale) / scale;
-}
 
 }  // namespace
 
@@ -117,17 +96,11 @@ void MatchRecorder::Sample() {
     if (!who->Object().ActiveInHierarchy()) {
       // Hidden while it owns the bull: not lying anywhere, so a fall in progress ends here, uncounted as a
       // get-up.
-      tally.seen = false;
+      tally.ground.Lose();
       EndDown(tally, now, false);
       continue;
     }
-    const glm::vec3 at = who->Object().Position();
-    if (tally.seen) {
-      const float step = glm::length(glm::vec2(at.x - tally.last.x, at.z - tally.last.z));
-      if (step < kTeleportMetres) tally.distance += step;
-    }
-    tally.last = at;
-    tally.seen = true;
+    tally.ground.Sample(who->Object().Position());
     const bool standing = who->IsStanding();
     const CharacterRig* rig = CharacterRig::Of(who->Object());
     const PuppetBehaviour* balance = rig != nullptr ? rig->Behaviour() : nullptr;
@@ -160,7 +133,7 @@ void MatchRecorder::EndDown(Tally& tally, double now, bool stood) {
 }
 
 void MatchRecorder::OnStateChanged(GameState state) {
-  finalState = StateName(state);
+  finalState = GameStateName(state);
   if (state == GameState::End) over = true;
 }
 
@@ -211,7 +184,7 @@ nlohmann::json MatchRecorder::Report() const {
                           {"knock_downs", tally.knockDowns},
                           {"rest_to_stand_median_s", Rounded(Median(getUps), 2)},
                           {"rest_to_stand_worst_s", Rounded(worst, 2)},
-                          {"distance_m", Rounded(tally.distance, 2)}});
+                          {"distance_m", Rounded(tally.ground.metres, 2)}});
   }
   nlohmann::json names = nlohmann::json::array();
   if (match != nullptr) {

@@ -5,6 +5,8 @@
 #include "game/match/GameState.h"
 #include "game/match/LevelManager.h"
 
+#include "game/match/MatchReport.h"
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Subscription.h"
@@ -25,13 +27,10 @@ class Eatable;
 /// was eaten, falls, the longest time down and the ground each character covered. It finds the scene's
 /// match manager on its first frame and the roster once it is built; on a scene without a match it reports
 /// the run alone. The program attaches it and writes the report out.
-class MatchRecorder : public Component {
+class MatchRecorder : public MatchReport {
 public:
-  /// Seed of the run, written into the report.
-  std::uint32_t seed = 0;
-
   /// True once the match reached End.
-  bool MatchOver() const { return over; }
+  bool MatchOver() const override { return over; }
   /// The report as one JSON object with the keys scene, seed, game_seconds, frames, state, chicks_spawned,
   /// bull_changes, ranking and characters (name, is_player, smash_points, chicks_eaten, times_bull,
   /// times_eaten, falls, longest_down_s, knock_downs, rest_to_stand_median_s, rest_to_stand_worst_s,
@@ -39,7 +38,7 @@ public:
   /// to stand runs from the moment the fallen body comes to rest to the moment it stands; a fall that a
   /// new one interrupts, or that ends with the character hidden (made the bull), has none.
   /// longest_down_s is the longest stretch of not standing, falls on falls included.
-  nlohmann::json Report() const;
+  nlohmann::json Report() const override;
 
 protected:
   void OnFrameTick() override;
@@ -58,9 +57,7 @@ private:
     bool wasUnpinned = false;  // the puppet's balance, as last sampled
     float unpinnedFor = 0.0f;  // its seconds in that state, as last sampled
     std::vector<double> restToStand;  // seconds from coming to rest to standing, per get-up
-    double distance = 0.0;
-    glm::vec3 last{0.0f};
-    bool seen = false;  // `last` holds a position
+    GroundCovered ground;
     Subscription<EaterBase, SceneObject&, Eatable&> meals;
     Subscription<DispatchLostBalanceEvent, CharacterThirdPerson&> fallen;
   };

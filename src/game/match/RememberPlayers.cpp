@@ -26,7 +26,10 @@ void RememberPlayers::OnContactBegin(const Contact& contact) {
   for (int test = 0; test < kMostTests; ++test) {
     const int parent = muscle->ParentIndex();
     if (parent < 0) {
-      if (CharacterThirdPerson* character = rig->Character()) lastTouched = character;
+      if (CharacterThirdPerson* character = rig->Character()) {
+        lastTouched = character;
+        Touched.Raise(*character);
+      }
       return;
     }
     const auto muscles = puppet->Muscles();

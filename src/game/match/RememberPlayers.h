@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "physics/Contact.h"
 
@@ -15,6 +16,8 @@ class RememberPlayers : public Component, public ContactListener {
 public:
   /// The last credited character; none until one touched. Never cleared.
   CharacterThirdPerson* LastTouched() const { return lastTouched.Get(); }
+  /// Raised with the character at every credited touch.
+  Event<CharacterThirdPerson&> Touched;
 
   void OnContactBegin(const Contact& contact) override;
 

@@ -10,6 +10,7 @@
 #include "game/movers/Spinner.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/soccer/SoccerMatchRecorder.h"
 #include "game/soccer/SoccerModeSaveData.h"
 #include "game/soccer/UnlockCondition.h"
 #include "game/soccer/UserControlSoccerAI.h"
@@ -148,6 +149,10 @@ bool LevelManagerSoccerMode::TrySelectBall(const SoccerModeData::BallData& data)
 bool LevelManagerSoccerMode::SelectBall(const SoccerModeData::BallData& data) {
   if (SoccerModeSaveData* save = SoccerModeSaveData::Instance()) save->SetSelectedBallID(data.ID());
   return true;
+}
+
+MatchReport& LevelManagerSoccerMode::AddMatchReport(SceneObject& host) {
+  return host.AddComponent<SoccerMatchRecorder>();
 }
 
 void LevelManagerSoccerMode::RestartGame() {

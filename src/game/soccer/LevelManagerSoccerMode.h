@@ -83,6 +83,8 @@ public:
   bool SelectBall(const SoccerModeData::BallData& data);
   /// An interstitial ad when one is ready, then the soccer scene afresh. Bound to the summary's restart.
   void RestartGame();
+  /// The soccer match's report (SoccerMatchRecorder).
+  MatchReport& AddMatchReport(SceneObject& host) override;
 
   /// The scene a restart loads.
   static constexpr std::string_view kSceneName = "GameplaySceneSoccerMode";

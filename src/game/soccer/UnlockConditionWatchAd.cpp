@@ -3,10 +3,14 @@
 #include "engine/Engine.h"
 #include "engine/SettingsStore.h"
 
+#include <string>
+
 namespace tumble {
 
 float UnlockConditionWatchAd::GetProgress() const {
-  return GetEngine().Settings().HasKey(LinkedID + "AdWatched") ? 1.0f : 0.0f;
+  std::string key = LinkedID;
+  key += "AdWatched";
+  return GetEngine().Settings().HasKey(key) ? 1.0f : 0.0f;
 }
 
 }  // namespace tumble

@@ -182,21 +182,22 @@ SoccerScoreBoard& BuildScore(Builder& b, LevelManagerSoccerMode& manager) {
   return board;
 }
 
-// The result at the end, with the restart.
+// The result at the end, with the restart: the result and score in a card at the top and the button low
+// down, so the player's character celebrating (or not) in the middle, the camera circling it, stays in view.
 SoccerResultPanel& BuildResultPanel(Builder& b, LevelManagerSoccerMode& manager) {
   RectTransform& page = Rect(b.scene, b.canvas, "Result", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   SceneObject& root = page.Object();
-  Picture(b.scene, root, "Backdrop", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {0.0f, 0.0f, 0.0f, 0.4f});
-  // A little above the middle, clear of the banner strip along the bottom edge.
-  Image& panel = Picture(b.scene, root, "Panel", Anchor::Centre, {0.0f, 30.0f}, {520.0f, 400.0f}, b.Art(kArtRounded),
+  Picture(b.scene, root, "Backdrop", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {0.0f, 0.0f, 0.0f, 0.2f});
+  Image& panel = Picture(b.scene, root, "Panel", Anchor::Top, {0.0f, -96.0f}, {560.0f, 180.0f}, b.Art(kArtRounded),
                          {0.06f, 0.07f, 0.12f, 0.85f});
-  TextLabel& title = Label(b.scene, panel.Object(), "Title", Anchor::Top, {0.0f, -24.0f}, {480.0f, 120.0f}, "", 100.0f,
+  TextLabel& title = Label(b.scene, panel.Object(), "Title", Anchor::Top, {0.0f, -8.0f}, {520.0f, 100.0f}, "", 88.0f,
                            palette::kSun);
   title.effectSize = 4.0f;
-  TextLabel& score = Label(b.scene, panel.Object(), "Score", Anchor::Top, {0.0f, -150.0f}, {480.0f, 96.0f}, "", 80.0f,
+  TextLabel& score = Label(b.scene, panel.Object(), "Score", Anchor::Bottom, {0.0f, 10.0f}, {520.0f, 70.0f}, "", 64.0f,
                            palette::kWhite);
-  Button& again = kit::PillButton(b.scene, panel.Object(), "Again", Anchor::Bottom, {0.0f, 28.0f}, {300.0f, 84.0f},
-                                  "PLAY AGAIN", 40.0f, b.Art(kArtPill));
+  // Clear of the banner strip along the bottom edge.
+  Button& again = kit::PillButton(b.scene, root, "Again", Anchor::Bottom, {0.0f, 150.0f}, {320.0f, 90.0f}, "PLAY AGAIN",
+                                  42.0f, b.Art(kArtPill));
   auto& result = root.AddComponent<SoccerResultPanel>();
   result.Manager = &manager;
   result.Title = &title;

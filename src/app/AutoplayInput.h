@@ -21,11 +21,8 @@ class PhysicsWorld;
 class ResultView;
 class StartPage;
 
-/// The autoplay bot: in a soccer scene it hands over to SoccerAutoplay; otherwise it plays the human's side
-/// of the chick match.
-///
-/// For the chick match it is a bot that plays through the real input path: it taps the start
-/// page's play button, then steers the joystick with pointer drags toward the nearest chick (the nearest standing
+/// The autoplay bot, through the real input path. In a soccer scene it hands over to SoccerAutoplay; in the
+/// chick match it taps the start page's play button, then steers the joystick with pointer drags toward the nearest chick (the nearest standing
 /// character while it drives the bull), bends away from a nearby bull, and lifts the finger to dash when a
 /// target is close. It decides every quarter second from the scene as it stands, so a run replays exactly
 /// from its seed. Six seconds after the result page shows, it taps its restart. On a scene without a start

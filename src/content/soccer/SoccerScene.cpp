@@ -88,8 +88,9 @@ SceneObject& BuildCameraRig(Scene& scene) {
   return rig;
 }
 
-// The scene's effects manager: stars over a knocked-over character. Emoji and confetti have no templates
-// yet, so goals show none.
+// The scene's effects manager: stars over a knocked-over character. The manager already asks it for emoji
+// over the red team at each goal and for confetti at a win; emojiHappy, emojiAngry, confettiPrefab,
+// fireworksPrefab1/2 and uiConfettiFX stay unset (showing nothing) until those effect templates exist.
 void BuildEffects(Scene& scene) {
   SceneObject& effects = scene.CreateObject("FXManager");
   auto& manager = effects.AddComponent<FXManager>();

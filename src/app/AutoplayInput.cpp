@@ -62,6 +62,11 @@ bool AutoplayInput::FindControls() {
 }
 
 void AutoplayInput::Poll(Input& input, double seconds) {
+  // Whichever match the scene holds; a fresh scene is searched for both.
+  if (!start && soccer.FindControls()) {
+    soccer.Poll(input, seconds);
+    return;
+  }
   if (!FindControls()) return;
   StartPage& page = *start;
   if (page.Object().ActiveInHierarchy()) {

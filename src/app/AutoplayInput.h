@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SoccerAutoplay.h"
+
 #include "engine/InputBackend.h"
 #include "engine/Ref.h"
 
@@ -19,15 +21,15 @@ class PhysicsWorld;
 class ResultView;
 class StartPage;
 
-/// A bot for the human's side of the chick match that plays through the real input path: it taps the start
-/// page's play button, then steers the joystick with pointer drags toward the nearest chick (the nearest standing
+/// The autoplay bot, through the real input path. In a soccer scene it hands over to SoccerAutoplay; in the
+/// chick match it taps the start page's play button, then steers the joystick with pointer drags toward the nearest chick (the nearest standing
 /// character while it drives the bull), bends away from a nearby bull, and lifts the finger to dash when a
 /// target is close. It decides every quarter second from the scene as it stands, so a run replays exactly
 /// from its seed. Six seconds after the result page shows, it taps its restart. On a scene without a start
 /// page it does nothing.
 class AutoplayInput : public InputBackend {
 public:
-  explicit AutoplayInput(Engine& owner) : engine(owner) {}
+  explicit AutoplayInput(Engine& owner) : engine(owner), soccer(owner) {}
 
   void Poll(Input& input, double seconds) override;
 
@@ -50,6 +52,7 @@ private:
   double nextDash = 0.0;
   glm::vec2 screenDirection{0.0f, 1.0f};
   std::array<Collider*, 256> found{};
+  SoccerAutoplay soccer;
 };
 
 }  // namespace tumble

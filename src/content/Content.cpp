@@ -9,6 +9,8 @@
 #include "content/fx/EffectTemplates.h"
 #include "content/movers/MoversPlayground.h"
 #include "content/services/ServiceTemplates.h"
+#include "content/soccer/SoccerArt.h"
+#include "content/soccer/SoccerScene.h"
 #include "content/ui/UiArt.h"
 
 #include "engine/Engine.h"
@@ -20,6 +22,7 @@ void RegisterContent(Engine& engine) {
   if (RenderSystem* render = RenderSystem::Of(engine)) {
     RegisterUiArt(*render);
     RegisterEffectArt(*render);
+    RegisterSoccerArt(*render);
   }
   RegisterHumanoidTemplate(engine.GetResources());
   RegisterChickTemplate(engine.GetResources());
@@ -27,8 +30,10 @@ void RegisterContent(Engine& engine) {
   RegisterChickMatchTemplates(engine.GetResources());
   RegisterGamePlayInterfaceTemplates(engine.GetResources());
   RegisterServiceTemplates(engine.GetResources());
+  RegisterSoccerTemplates(engine.GetResources());
   RegisterGamePlayScene(engine);
   RegisterMoversPlayground(engine);
+  RegisterSoccerScene(engine);
 }
 
 }  // namespace tumble

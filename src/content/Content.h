@@ -11,7 +11,8 @@ class Engine;
 inline constexpr std::string_view kFirstScene = "GamePlayScene";
 
 /// Every scene RegisterContent registers, for the command line's help.
-inline constexpr std::array<std::string_view, 2> kSceneNames{"GamePlayScene", "MoversPlayground"};
+inline constexpr std::array<std::string_view, 3> kSceneNames{"GamePlayScene", "GameplaySceneSoccerMode",
+                                                             "MoversPlayground"};
 
 /// Registers every scene and template of the game with `engine`.
 void RegisterContent(Engine& engine);

@@ -38,6 +38,11 @@ void HumanoidRig::SetColour(const glm::vec3& value) {
   if (Puppet* puppet = GetPuppet()) RepaintHumanoid(*puppet, dress);
 }
 
+void HumanoidRig::SetShirt(const std::optional<glm::vec3>& value) {
+  dress.shirt = value;
+  if (Puppet* puppet = GetPuppet()) RepaintHumanoid(*puppet, dress);
+}
+
 void HumanoidRig::OnEnable() {
   if (PuppetBehaviour* behaviour = Behaviour()) {
     getUps.Set<&HumanoidRig::OnGetUpStarted>(*behaviour, &PuppetBehaviour::GetUpStarted, *this);

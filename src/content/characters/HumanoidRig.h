@@ -11,6 +11,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <optional>
+
 namespace tumble {
 
 /// The rig of a humanoid character, on the rig root of MakeHumanoidTemplate, which hands it the parts.
@@ -29,6 +31,9 @@ public:
   /// The body's colour, linear RGB 0..1; the scene may repaint a character (a roster in distinct colours).
   const glm::vec3& Colour() const { return dress.colour; }
   void SetColour(const glm::vec3& value);
+  /// The team shirt over the body colour (none: the body colour); repaints a character already dressed.
+  const std::optional<glm::vec3>& Shirt() const { return dress.shirt; }
+  void SetShirt(const std::optional<glm::vec3>& value);
 
 protected:
   void OnCreation() override;

@@ -87,7 +87,10 @@ Template MakeHumanoidTemplate(const HumanoidLook& look) {
     auto& rig = root.AddComponent<HumanoidRig>();
     rig.SetParts({.behaviour = &behaviour, .puppet = behaviour.Target(), .character = &controller3p, .animator = &animator});
     rig.SetProportions(sized);
-    rig.SetDress({.colour = checked.colour, .horns = checked.horns});
+    rig.SetDress({.colour = checked.colour,
+                  .horns = checked.horns,
+                  .accessory = checked.accessory,
+                  .accessoryColour = checked.accessoryColour});
   };
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "widgets/Button.h"
 
 #include <utility>
 
@@ -65,6 +66,19 @@ TextLabel& Label(Scene& scene, SceneObject& parent, std::string name, Anchor anc
   label.effect = TextEffect::Outline;
   label.effectColour = palette::kInk;
   return label;
+}
+
+Button& PillButton(Scene& scene, SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position,
+                   glm::vec2 size, std::string_view word, float fontSize, const Sprite& pill) {
+  Image& face = Picture(scene, parent, std::move(name), anchor, position, size, pill, palette::kSun);
+  face.borderScale = size.y / 64.0f;  // the pill's round ends as tall as the button
+  TextLabel& label = Label(scene, face.Object(), "Label", Anchor::Stretch, {0.0f, 0.0f}, {-0.3f * size.y, 0.0f}, word,
+                           fontSize, palette::kInk);
+  label.effect = TextEffect::None;
+  auto& button = face.Object().AddComponent<Button>();
+  button.targetGraphic = &face;
+  button.clickOnSubmit = true;
+  return button;
 }
 
 }  // namespace tumble::kit

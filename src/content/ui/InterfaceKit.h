@@ -12,6 +12,7 @@
 
 namespace tumble {
 
+class Button;
 class Scene;
 class SceneObject;
 
@@ -40,6 +41,10 @@ Image& Picture(Scene& scene, SceneObject& parent, std::string name, Anchor ancho
 TextLabel& Label(Scene& scene, SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position,
                  glm::vec2 size, std::string_view text, float fontSize, const glm::vec4& colour,
                  TextAlign align = TextAlign::Center);
+/// A sun-coloured pill (`pill`: the kArtPill picture) with a dark word, a button that darkens while pressed;
+/// Enter or a pad's confirm clicks it too.
+Button& PillButton(Scene& scene, SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position,
+                   glm::vec2 size, std::string_view word, float fontSize, const Sprite& pill);
 
 }  // namespace kit
 

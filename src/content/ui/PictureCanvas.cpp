@@ -73,6 +73,10 @@ Sdf Union(std::initializer_list<Sdf> shapes) {
   };
 }
 
+Sdf Intersect(Sdf shape, Sdf mask) {
+  return [shape = std::move(shape), mask = std::move(mask)](glm::vec2 p) { return std::max(shape(p), mask(p)); };
+}
+
 Sdf Grow(Sdf shape, float by) {
   return [shape = std::move(shape), by](glm::vec2 p) { return shape(p) - by; };
 }
@@ -114,6 +118,11 @@ std::unique_ptr<Texture> Canvas::ToTexture() const {
     }
   }
   return std::make_unique<Texture>(width, height, Texture::Format::Rgba8, std::move(bytes));
+}
+
+void PaintLined(Canvas& canvas, const Sdf& part, const glm::vec4& colour, float line) {
+  canvas.Paint(Grow(part, line), kInk);
+  canvas.Paint(part, colour);
 }
 
 }  // namespace tumble::picture

@@ -30,6 +30,8 @@ Sdf Ellipse(glm::vec2 centre, glm::vec2 radii, float degrees = 0.0f);
 /// Any simple polygon, either winding.
 Sdf Polygon(std::vector<glm::vec2> points);
 Sdf Union(std::initializer_list<Sdf> shapes);
+/// The part of `shape` inside `mask`.
+Sdf Intersect(Sdf shape, Sdf mask);
 /// `by` texels bigger all round (smaller for a negative `by`); corners come out rounded.
 Sdf Grow(Sdf shape, float by);
 /// A band `halfWidth` either side of the shape's edge.
@@ -53,6 +55,21 @@ private:
   int height = 0;
   std::vector<glm::vec4> pixels;
 };
+
+/// The interface icons' look: white figures with an ink line round them.
+inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kInk{0.13f, 0.08f, 0.08f, 1.0f};
+/// Icons: the outline round the whole figure, and the thinner line round a part drawn on top of another.
+inline constexpr float kOutline = 5.0f;
+inline constexpr float kLine = 2.5f;
+/// Shape edges sit this far inside the picture: the half-covered rim texel and one clear texel beyond it
+/// keep filtering and nine-slice stretching from smearing the edge.
+inline constexpr float kMargin = 1.5f;
+/// The middle of a 128² icon.
+inline constexpr glm::vec2 kIconCentre{64.0f, 64.0f};
+
+/// `part` in `colour` with an ink line `line` texels wide round it.
+void PaintLined(Canvas& canvas, const Sdf& part, const glm::vec4& colour, float line = kLine);
 
 }  // namespace picture
 }  // namespace tumble

@@ -32,29 +32,20 @@ using picture::Canvas;
 using picture::Disc;
 using picture::Ellipse;
 using picture::Grow;
+using picture::kIconCentre;
+using picture::kInk;
+using picture::kLine;
+using picture::kMargin;
+using picture::kOutline;
+using picture::kWhite;
 using picture::Mirror;
+using picture::PaintLined;
 using picture::Polygon;
 using picture::RoundedBox;
 using picture::Sdf;
 using picture::Segment;
 using picture::Shell;
 using picture::Union;
-
-
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kInk{0.13f, 0.08f, 0.08f, 1.0f};
-// Icons: the outline round the whole figure, and the thinner line round a part drawn on top of another.
-constexpr float kOutline = 5.0f;
-constexpr float kLine = 2.5f;
-// Shape edges sit this far inside the picture: the half-covered rim texel and one clear texel beyond it
-// keep filtering and nine-slice stretching from smearing the edge.
-constexpr float kMargin = 1.5f;
-constexpr glm::vec2 kIconCentre{64.0f, 64.0f};
-
-void PaintLined(Canvas& canvas, const Sdf& part, const glm::vec4& colour, float line = kLine) {
-  canvas.Paint(Grow(part, line), kInk);
-  canvas.Paint(part, colour);
-}
 
 void DrawCircle(Canvas& canvas) { canvas.Paint(Disc(kIconCentre, 64.0f - kMargin), kWhite); }
 

@@ -1,0 +1,159 @@
+#include "app/SoccerAutoplay.h"
+
+#include "content/soccer/SoccerPitch.h"
+#include "content/soccer/SoccerResultPanel.h"
+#include "content/soccer/SoccerStartPage.h"
+#include "game/characters/ActionBase.h"
+#include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/VirtualJoystickController.h"
+#include "game/soccer/LevelManagerSoccerMode.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Scene.h"
+#include "widgets/Button.h"
+#include "widgets/RectTransform.h"
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace tumble {
+
+namespace {
+
+constexpr double kDecisionSeconds = 0.1;
+constexpr double kFirstTapSeconds = 0.5;
+constexpr double kResultSeconds = 5.0;  // on the result panel before playing again
+constexpr double kDashCooldownSeconds = 0.8;
+constexpr float kBehind = 1.2f;       // metres behind the ball the approach aims at
+constexpr float kRoundWide = 1.5f;    // metres beside the ball when going round it
+constexpr float kLinedUpSide = 0.8f;  // metres off the line from the goal through the ball at most, to dash
+constexpr float kDashReach = 4.5f;    // metres behind the ball at most, to dash
+constexpr float kWallMargin = 0.6f;   // aim points stay this far inside the walls
+constexpr float kDragShare = 150.0f / 720.0f;  // of the screen height: how far the thumb drags
+constexpr glm::vec2 kAnchorShare{0.5f, 220.0f / 720.0f};  // where the thumb goes down: the lower middle
+
+glm::vec3 Flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+
+glm::vec3 OnPitch(const glm::vec3& at) {
+  const glm::vec2 half = 0.5f * kSoccerPitchSize - glm::vec2(kWallMargin);
+  return {glm::clamp(at.x, -half.x, half.x), 0.0f, glm::clamp(at.z, -half.y, half.y)};
+}
+
+}  // namespace
+
+bool SoccerAutoplay::FindControls() {
+  if (start) return true;
+  const Scene& scene = engine.GetScene();
+  SoccerStartPage* page = scene.FindComponent<SoccerStartPage>(true);
+  if (page == nullptr) return false;
+  start = page;
+  manager = page->Manager;
+  result = scene.FindComponent<SoccerResultPanel>(true);
+  holding = false;
+  tapping = false;
+  resultSince = -1.0;
+  nextDecision = 0.0;
+  nextDash = 0.0;
+  return true;
+}
+
+glm::vec3 SoccerAutoplay::Steer(const glm::vec3& at, const glm::vec3& ball, const glm::vec3& goal, bool& linedUp) {
+  const glm::vec3 self = Flat(at);
+  const glm::vec3 b = Flat(ball);
+  const glm::vec3 d = Normalize(Flat(goal) - b);  // the way the ball should go
+  const glm::vec3 side(d.z, 0.0f, -d.x);
+  const glm::vec3 offset = self - b;
+  const float behind = -glm::dot(offset, d);  // > 0: the ball is between the character and the goal
+  const float across = glm::dot(offset, side);
+  linedUp = behind > 0.2f && std::abs(across) < kLinedUpSide && behind < kDashReach;
+  if (linedUp) return Normalize(b - self);
+  if (behind < 0.5f) {
+    // On the wrong side: round the ball on the side already taken, wide enough not to push it back.
+    const float turn = across >= 0.0f ? 1.0f : -1.0f;
+    return Normalize(OnPitch(b - kBehind * d + turn * kRoundWide * side) - self);
+  }
+  return Normalize(OnPitch(b - kBehind * d) - self);
+}
+
+void SoccerAutoplay::Poll(Input& input, double seconds) {
+  if (!FindControls()) return;
+  SoccerStartPage& page = *start;
+  if (page.Object().ActiveInHierarchy()) {
+    const Button* play = page.PlayButton.Get();
+    if (play != nullptr && (tapping || seconds >= kFirstTapSeconds)) Tap(input, *play);
+    return;
+  }
+
+  // The match is over: a look at the result, then another match.
+  if (const SoccerResultPanel* panel = result.Get(); panel != nullptr && panel->Object().ActiveInHierarchy()) {
+    if (resultSince < 0.0) resultSince = seconds;
+    if (const Button* again = panel->PlayAgain.Get(); again != nullptr && (tapping || seconds - resultSince >= kResultSeconds)) {
+      Tap(input, *again);
+    }
+    return;
+  }
+
+  const glm::vec2 screen(input.ScreenSize());
+  const glm::vec2 anchor = kAnchorShare * screen;
+  const float drag = kDragShare * screen.y;
+  const LevelManagerSoccerMode* match = manager.Get();
+  auto* joystick = match != nullptr ? dynamic_cast<VirtualJoystickController*>(match->PlayerController.Get()) : nullptr;
+  const CharacterThirdPerson* body = joystick != nullptr ? joystick->LinkedCharacter() : nullptr;
+  const SceneObject* ball = match != nullptr ? match->soccerBall.Get() : nullptr;
+  const SceneObject* goal = match != nullptr ? match->theirSideGoalMarker.Get() : nullptr;
+  // Between kick-offs (ball hidden, controls detached) the finger comes off.
+  if (body == nullptr || ball == nullptr || goal == nullptr || !ball->ActiveInHierarchy() ||
+      match->CurrentGameplayState() != LevelManagerSoccerMode::GameplayState::Playing) {
+    if (holding) input.PointerReleased(anchor);
+    holding = false;
+    return;
+  }
+  if (seconds < nextDecision) return;
+  // A touch put down during a dash is taken where the finger is when the dash ends, not where it went
+  // down: the next touch waits for the dash to end.
+  if (const auto* action = body->GetComponent<ActionBase>(); !holding && action != nullptr && action->InAction()) return;
+  nextDecision = seconds + kDecisionSeconds;
+
+  bool linedUp = false;
+  const glm::vec3 world = Steer(body->Object().Position(), ball->Position(), goal->Position(), linedUp);
+  if (VectorsEqual(world, glm::vec3(0.0f))) return;
+  // The joystick turns screen directions by the camera rig's heading; undo that turn.
+  float rigYaw = 0.0f;
+  if (const SceneObject* rig = joystick->CamContainer.Get()) {
+    const glm::vec3 forward = rig->Forward();
+    rigYaw = std::atan2(forward.x, forward.z);
+  }
+  const float c = std::cos(-rigYaw);
+  const float s = std::sin(-rigYaw);
+  screenDirection = Normalize(glm::vec2(c * world.x + s * world.z, -s * world.x + c * world.z));
+
+  if (!holding) {
+    input.PointerPressed(anchor);
+    holding = true;
+  } else if (linedUp && seconds >= nextDash) {
+    input.PointerReleased(anchor + drag * screenDirection);  // lifting after a drag dashes
+    holding = false;
+    nextDash = seconds + kDashCooldownSeconds;
+  } else {
+    input.PointerMoved(anchor + drag * screenDirection);
+  }
+}
+
+void SoccerAutoplay::Tap(Input& input, const Button& button) {
+  const RectTransform* rect = button.GetComponent<RectTransform>();
+  if (rect == nullptr) return;
+  const ScreenRect area = rect->PixelRect();
+  const glm::vec2 centre{area.x + 0.5f * area.width, area.y + 0.5f * area.height};
+  if (tapping) {
+    input.PointerReleased(centre);
+  } else {
+    input.PointerPressed(centre);
+  }
+  tapping = !tapping;
+}
+
+}  // namespace tumble

@@ -1,0 +1,27 @@
+#include "content/soccer/SoccerStartPage.h"
+
+#include "game/soccer/LevelManagerSoccerMode.h"
+
+#include "engine/Engine.h"
+#include "engine/RequiredReferences.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+
+namespace tumble {
+
+void SoccerStartPage::OnFirstActivation() {
+  if (!CheckRequiredReferences(*this, "SoccerStartPage", {{"Manager", Manager}, {"PlayButton", PlayButton}})) return;
+  clicks.Set<&SoccerStartPage::OnPlay>(*PlayButton, &Button::Clicked, *this);
+  restart = GetEngine().PreviousSceneName() == GetScene().Name();
+}
+
+void SoccerStartPage::OnFrameTick() {
+  if (restart) OnPlay();
+}
+
+void SoccerStartPage::OnPlay() {
+  if (LevelManagerSoccerMode* manager = Manager.Get()) manager->PlayGame();
+  Object().SetActive(false);  // one match per scene load
+}
+
+}  // namespace tumble

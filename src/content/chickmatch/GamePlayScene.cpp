@@ -6,14 +6,13 @@
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/GamePlayInterface.h"
-#include "content/fx/EffectTemplates.h"
+#include "content/fx/EffectsManagerBuilder.h"
 #include "content/services/AdCardView.h"
 #include "content/services/ServiceTemplates.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/FollowCamera.h"
 #include "game/characters/UserControlThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
-#include "game/fx/FXManager.h"
 #include "game/match/Constants.h"
 #include "game/match/LevelManager.h"
 #include "game/movers/AlignToTarget.h"
@@ -114,31 +113,6 @@ void BuildArena(Scene& scene) {
   }
 }
 
-// The scene's effects manager with every effect template, and the two interface overlays, off until asked.
-void BuildEffects(Scene& scene) {
-  const Resources& resources = scene.GetEngine().GetResources();
-  SceneObject& effects = scene.CreateObject("FXManager");
-  auto& manager = effects.AddComponent<FXManager>();
-  manager.container = &effects;
-  manager.confettiPrefab = resources.Load(kConfettiTemplatePath);
-  manager.fireworksPrefab1 = resources.Load(kFireworksBurstTemplatePath);
-  manager.fireworksPrefab2 = resources.Load(kFireworksGlitterTemplatePath);
-  manager.emojiHappy = resources.Load(kEmojiHappyTemplatePath);
-  manager.emojiAngry = resources.Load(kEmojiAngryTemplatePath);
-  manager.stunPrefab = resources.Load(kStunStarsTemplatePath);
-  manager.wallFlashPrefab = resources.Load(kWallFlashTemplatePath);
-  manager.dustPuffPrefab = resources.Load(kDustPuffTemplatePath);
-  const auto overlay = [&](std::string_view path) -> SceneObject* {
-    const Template* source = resources.Load(path);
-    if (source == nullptr) return nullptr;
-    SceneObject& object = scene.Instantiate(*source, &effects);
-    object.SetActive(false);
-    return &object;
-  };
-  manager.uiConfettiFX = overlay(kUiConfettiTemplatePath);
-  manager.uiFireWorksFX = overlay(kUiFireworksTemplatePath);
-}
-
 SceneObject& BuildCameraRig(Scene& scene) {
   SceneObject& rig = scene.CreateObject("CamContainer");
   rig.AddComponent<AlignToTarget>().TargetTransform = &rig;
@@ -170,7 +144,7 @@ void RegisterGamePlayScene(Engine& engine) {
 
     BuildArena(scene);
     SceneObject& cameraRig = BuildCameraRig(scene);
-    BuildEffects(scene);
+    BuildEffectsManager(scene);
 
     SceneObject& bullRig = scene.Instantiate(*bull, kArenaCentre, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto& joystick = scene.CreateObject("PlayerController").AddComponent<VirtualJoystickControllerWithAction>();

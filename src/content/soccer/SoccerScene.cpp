@@ -1,7 +1,7 @@
 #include "content/soccer/SoccerScene.h"
 
 #include "content/characters/CharacterLayers.h"
-#include "content/fx/EffectTemplates.h"
+#include "content/fx/EffectsManagerBuilder.h"
 #include "content/services/ServiceTemplates.h"
 #include "content/soccer/SoccerBalls.h"
 #include "content/soccer/SoccerCatalogue.h"
@@ -15,7 +15,6 @@
 #include "game/characters/FollowCamera.h"
 #include "game/characters/UserControlThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
-#include "game/fx/FXManager.h"
 #include "game/match/Constants.h"
 #include "game/match/RememberPlayers.h"
 #include "game/movers/AlignToTarget.h"
@@ -88,16 +87,6 @@ SceneObject& BuildCameraRig(Scene& scene) {
   return rig;
 }
 
-// The scene's effects manager: stars over a knocked-over character. The manager already asks it for emoji
-// over the red team at each goal and for confetti at a win; emojiHappy, emojiAngry, confettiPrefab,
-// fireworksPrefab1/2 and uiConfettiFX stay unset (showing nothing) until those effect templates exist.
-void BuildEffects(Scene& scene) {
-  SceneObject& effects = scene.CreateObject("FXManager");
-  auto& manager = effects.AddComponent<FXManager>();
-  manager.container = &effects;
-  manager.stunPrefab = scene.GetEngine().GetResources().Load(kStunStarsTemplatePath);
-}
-
 /// The ball body, hidden until the first kick-off: its look and collider come from the chosen ball's
 /// template, made its child by the manager.
 SceneObject& BuildBall(Scene& scene) {
@@ -159,7 +148,7 @@ void BuildScene(Scene& scene) {
 
   const SoccerGoals goals = BuildSoccerPitch(scene);
   SceneObject& cameraRig = BuildCameraRig(scene);
-  BuildEffects(scene);
+  BuildEffectsManager(scene);
 
   // The services a player meets here: the progress store, ads around the match and the activation report.
   SceneObject& services = scene.CreateObject("Services");

@@ -148,6 +148,19 @@ BENCHMARK(BM_SoccerMatchFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The frame three a side with the life round the pitch (the drifting cart and the file of chicks) and with
+// it switched off: what the ambient movers cost.
+void BM_SoccerStadiumLife(benchmark::State& state) {
+  Match match(1, true);
+  if (state.range(0) == 0) {
+    if (SceneObject* life = match.engine.GetScene().FindObject("StadiumLife")) life->SetActive(false);
+  }
+  for (int i = 0; i < 60 * 5; ++i) match.engine.RunFrame(kFrame);  // the start tap, the countdown, a second of play
+  for (auto _ : state) match.engine.RunFrame(kFrame);
+}
+
+BENCHMARK(BM_SoccerStadiumLife)->ArgName("life")->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_WholeSoccerMatch(benchmark::State& state) {
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;

@@ -8,6 +8,7 @@
 #include "content/soccer/SoccerCharacters.h"
 #include "content/soccer/SoccerColours.h"
 #include "content/soccer/SoccerEffects.h"
+#include "content/soccer/StadiumLife.h"
 #include "content/soccer/SoccerInterface.h"
 #include "content/soccer/SoccerPitch.h"
 #include "content/soccer/SoccerTeamKits.h"
@@ -149,6 +150,7 @@ void BuildScene(Scene& scene) {
   const SoccerGoals goals = BuildSoccerPitch(scene);
   SceneObject& cameraRig = BuildCameraRig(scene);
   BuildEffectsManager(scene);
+  BuildStadiumLife(scene);
 
   // The services a player meets here: the progress store, ads around the match and the activation report.
   SceneObject& services = scene.CreateObject("Services");

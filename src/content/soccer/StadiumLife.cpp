@@ -20,10 +20,13 @@ namespace tumble {
 
 namespace {
 
-// The track runs this far outside the pitch's edges, just beyond the walls: what flies over them meets the
-// unseen boundary above, and a kinematic cart touches no wall.
-constexpr float kTrackOut = 3.2f;
-constexpr float kTrackWidth = 3.0f;
+// The cart's loop runs this far outside the pitch's edges. Its ground reaches from just outside the walls
+// to well beyond the loop, since the cart cuts inward and swings outward through its turns; off the ground
+// it would coast to a stop for good. Kinematic, it touches no wall (what flies over the walls meets the
+// unseen boundary above them).
+constexpr float kTrackOut = 5.0f;
+constexpr float kGroundFrom = 0.6f;
+constexpr float kGroundTo = 12.0f;
 constexpr glm::vec3 kCartColour{0.95f, 0.55f, 0.15f};
 // The chicks' walk: a smaller loop on the far side, behind the blue goal.
 constexpr float kWalkOut = 1.6f;
@@ -42,11 +45,14 @@ void AddPoints(Scene& scene, SceneObject& parent, std::initializer_list<glm::vec
 void BuildCartTrack(Scene& scene, SceneObject& life) {
   const float x = 0.5f * kSoccerPitchSize.x + kTrackOut;
   const float z = 0.5f * kSoccerPitchSize.y + kTrackOut;
-  // Ground triggers along the four sides of the track, clear of the pitch and its walls.
-  BuildCartGround(scene, &life, {-x, 0.0f, 0.0f}, kTrackWidth, 2.0f * z + kTrackWidth);
-  BuildCartGround(scene, &life, {x, 0.0f, 0.0f}, kTrackWidth, 2.0f * z + kTrackWidth);
-  BuildCartGround(scene, &life, {0.0f, 0.0f, -z}, 2.0f * x - kTrackWidth, kTrackWidth);
-  BuildCartGround(scene, &life, {0.0f, 0.0f, z}, 2.0f * x - kTrackWidth, kTrackWidth);
+  // Ground triggers in four bands round the walls: the long sides run the whole length, corners included.
+  const glm::vec2 half = 0.5f * kSoccerPitchSize;
+  const float band = kGroundTo - kGroundFrom;
+  const float middle = kGroundFrom + 0.5f * band;
+  for (const float side : {-1.0f, 1.0f}) {
+    BuildCartGround(scene, &life, {side * (half.x + middle), 0.0f, 0.0f}, band, 2.0f * (half.y + kGroundTo));
+    BuildCartGround(scene, &life, {0.0f, 0.0f, side * (half.y + middle)}, 2.0f * (half.x + kGroundFrom), band);
+  }
 
   DriftyMovement& cart = BuildDriftingCart(scene, &life, {-x, 0.0f, -z + 3.0f}, kCartColour, 6.0f, 6.5f);
   // Out here nothing stands under it but the track's triggers: the cart is carried, not simulated.

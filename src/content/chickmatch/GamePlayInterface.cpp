@@ -88,8 +88,8 @@ ControllerKeyMapper& MapPadButton(Builder& b, Button& button, std::string_view k
 // Four places for the local players, between the tagline and PLAY.
 void BuildJoinRow(Builder& b, SceneObject& page) {
   constexpr float kWidth = 250.0f;
-  constexpr float kHeight = 76.0f;
-  RectTransform& row = Rect(b.scene, page, "Players", Anchor::Centre, {0.0f, 12.0f}, {4.0f * kWidth + 60.0f, kHeight});
+  constexpr float kHeight = 70.0f;
+  RectTransform& row = Rect(b.scene, page, "Players", Anchor::Centre, {0.0f, 0.0f}, {4.0f * kWidth + 60.0f, kHeight});
   auto& view = row.Object().AddComponent<JoinedPlayersView>();
   view.KeysLeft = b.Art(kArtKeysLeft);
   view.KeysRight = b.Art(kArtKeysRight);
@@ -276,7 +276,7 @@ ScoreView& BuildLeaderboard(Builder& b) {
 // players' gauges (`index` above 0) stack below it.
 GuageView& BuildGauge(Builder& b, int index = 0) {
   const std::string name = index == 0 ? std::string("BullGauge") : "BullGauge" + std::to_string(index + 1);
-  Image& panel = Picture(b.scene, b.canvas, name, Anchor::TopRight, {-16.0f, -16.0f - 100.0f * static_cast<float>(index)},
+  Image& panel = Picture(b.scene, b.canvas, name, Anchor::TopRight, {-16.0f, -16.0f - 128.0f * static_cast<float>(index)},
                          {290.0f, 92.0f}, b.Art(kArtRounded), palette::kPanel);
   SceneObject& root = panel.Object();
   auto& gauge = root.AddComponent<GuageView>();

@@ -33,7 +33,8 @@ void ContollerContoller::OnFrameTick() {
 
   const float v = merged ? input.GetAxis(Input::kAxisVertical) : input.GetDeviceAxis(Device, Input::kAxisVertical);
   const float h = merged ? input.GetAxis(Input::kAxisHorizontal) : input.GetDeviceAxis(Device, Input::kAxisHorizontal);
-  if (v * v + h * h <= kDeadZoneSquared) {
+  // Squared as the float 0.1 is, not as 0.01: a stick read as exactly 0.1 stays inside the dead zone.
+  if (v * v + h * h <= kDeadZone * kDeadZone) {
     state.move = glm::vec3(0.0f);
     return;
   }

@@ -21,8 +21,8 @@ public:
   /// The device read; none reads the merged axes and the merged "Fire2".
   InputDevice Device;
 
-  /// Squared stick length at or below which the move is zero.
-  static constexpr float kDeadZoneSquared = 0.01f;
+  /// Stick length at or below which the move is zero.
+  static constexpr float kDeadZone = 0.1f;
 
 protected:
   void OnFrameTick() override;

@@ -81,6 +81,7 @@ void LevelManager::PlayGame() {
                  Object().Name());
     return;
   }
+  SeatLocalPlayers();
   GameSequence = StartRoutine(ProcessGameSequence());
 }
 
@@ -153,21 +154,11 @@ void LevelManager::InitGame() {
   SetRigActive(*Bull, false);
   std::vector<std::string> unusedNames = randomNames;
   bullMeals.Set<&LevelManager::BullEatPlayer>(*Bull->GetComponent<EatPlayers>(), &EaterBase::EatSomething, *this);
-  const LocalPlayers* players = localPlayers.Get();
-  const std::size_t seated = std::min<std::size_t>(players != nullptr ? players->Count() : 0, NumOfPlayers);
   for (int i = 0; i < NumOfPlayers; ++i) {
     CharacterThirdPerson* character = CreatePlayer();
     if (character == nullptr) return;
     UserControlThirdPerson* control = nullptr;
-    if (static_cast<std::size_t>(i) < seated) {
-      auto& pad = Object().AddComponent<ContollerContoller>();
-      pad.CamContainer = CamContainer;
-      pad.Device = players->Joined()[static_cast<std::size_t>(i)].device;
-      control = &pad;
-      localControls.emplace_back(&pad);
-      character->IsPlayer = true;
-      character->DisplayName = seated == 1 ? std::string("Me") : fmt::format("P{}", i + 1);
-    } else if (i == 0) {
+    if (i == 0) {
       control = PlayerController.Get();
       CamContainer->SetParent(&character->Object(), false);
       character->IsPlayer = true;
@@ -186,11 +177,26 @@ void LevelManager::InitGame() {
     gameObjectToCharacterTable.emplace_back(Ref<SceneObject>(&character->Object()), Ref<CharacterThirdPerson>(character));
     characterControllers.emplace_back(Ref<CharacterThirdPerson>(character), Ref<UserControlThirdPerson>(control));
   }
-  if (seated > 0) SeatLocalPlayers(seated);
   for (int i = 0; i < InitialChickCount; ++i) SpawnChickInRandPos();
 }
 
-void LevelManager::SeatLocalPlayers(std::size_t players) {
+void LevelManager::SeatLocalPlayers() {
+  const LocalPlayers* players = localPlayers.Get();
+  const std::size_t seated = std::min(players != nullptr ? players->Count() : 0, characterControllers.size());
+  if (seated == 0) return;
+  // The computer sources these characters had stay unlinked, so they draw nothing from the random source.
+  for (std::size_t i = 0; i < seated; ++i) {
+    auto& [character, control] = characterControllers[i];
+    auto& pad = Object().AddComponent<ContollerContoller>();
+    pad.CamContainer = CamContainer;
+    pad.Device = players->Joined()[i].device;
+    control = &pad;
+    localControls.emplace_back(&pad);
+    if (CharacterThirdPerson* who = character.Get()) {
+      who->IsPlayer = true;
+      who->DisplayName = seated == 1 ? std::string("Me") : fmt::format("P{}", i + 1);
+    }
+  }
   PlayerController = localControls.front().Get();
   auto* framing = CamContainer->GetComponent<SpreadFraming>();
   if (framing == nullptr) {
@@ -201,7 +207,7 @@ void LevelManager::SeatLocalPlayers(std::size_t players) {
   rigFramesPlayers = true;
   CamContainer->SetParent(nullptr, true);
   framing->Targets.clear();
-  for (std::size_t i = 0; i < players; ++i) {
+  for (std::size_t i = 0; i < seated; ++i) {
     const auto& [character, control] = characterControllers[i];
     framing->Targets.emplace_back(control, character);
   }

@@ -79,6 +79,7 @@ public:
 
   /// Starts the match sequence. Bound to the start control of the scene; one match per scene load, so a
   /// second call is refused with a warning, as is a call to a manager that is missing required references.
+  /// The local players who joined (the engine's LocalPlayers) take their characters first.
   void PlayGame();
   /// Seconds of the GamePlay phase the next time it is entered; a running phase keeps its timer.
   void ChangeGameDuration(float duration) { gameDuration = duration; }
@@ -156,7 +157,8 @@ private:
   /// Gives the roster's first characters to the players who joined: each steered by a ContollerContoller
   /// on their device, named "Me" for one and "P1".."P4" for more, and framed by the camera rig's
   /// SpreadFraming (the rig is then parented to no one). The first one's source becomes `PlayerController`.
-  void SeatLocalPlayers(std::size_t players);
+  /// No one joined: the roster stays as built.
+  void SeatLocalPlayers();
   /// Parents the camera rig to `character`, unless the rig frames the local players.
   void CameraFollow(CharacterThirdPerson& character);
   /// A roster character at a stage point, from `PlayerPrefab`.

@@ -116,6 +116,12 @@ protected:
   /// Runs on entering End: the chick match undoes what StartGame did.
   virtual void StopGame();
 
+  /// Gives the roster's first characters to the players who joined: each steered by a ContollerContoller
+  /// on their device, named "Me" for one and "P1".."P4" for more, and framed by the camera rig's
+  /// SpreadFraming (the rig is then parented to no one). The first one's source becomes `PlayerController`.
+  /// No one joined: the roster stays as built. Runs in PlayGame, before the sequence starts; a team match
+  /// seats its players by side instead (AssignTeamSeats).
+  virtual void SeatLocalPlayers();
   /// The one check of a match manager's required references, for `OnFirstActivation`: false when any is
   /// missing, which is logged, switches the manager off and refuses `PlayGame`.
   bool CheckReferences(std::string_view componentName, std::initializer_list<RequiredReference> references);
@@ -154,11 +160,6 @@ private:
   /// Builds the roster (the human first, named "Me", then the computer players) and the first chicks;
   /// hides the bull and listens to its meals.
   void InitGame();
-  /// Gives the roster's first characters to the players who joined: each steered by a ContollerContoller
-  /// on their device, named "Me" for one and "P1".."P4" for more, and framed by the camera rig's
-  /// SpreadFraming (the rig is then parented to no one). The first one's source becomes `PlayerController`.
-  /// No one joined: the roster stays as built.
-  void SeatLocalPlayers();
   /// Parents the camera rig to `character`, unless the rig frames the local players.
   void CameraFollow(CharacterThirdPerson& character);
   /// A roster character at a stage point, from `PlayerPrefab`.

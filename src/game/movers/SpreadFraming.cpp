@@ -21,11 +21,10 @@ Framing FrameSpread(std::span<const glm::vec3> points, const FramingLimits& limi
     high = glm::max(high, point);
   }
   const glm::vec3 centre = 0.5f * (low + high);
-  float spread = 0.0f;
-  for (const glm::vec3& point : points) {
-    spread = std::max(spread, glm::length(glm::vec2(point.x - centre.x, point.z - centre.z)));
-  }
-  const float needed = limits.distancePerMetre * (spread + limits.marginMetres) - limits.baseDistance;
+  const glm::vec3 half = 0.5f * (high - low);
+  const float distance = std::max((half.x + limits.marginMetres) / limits.widthPerDistance,
+                                  (half.z + limits.marginMetres) / limits.depthPerDistance);
+  const float needed = distance - limits.baseDistance;
   return {centre, std::clamp(needed, 0.0f, limits.maxExtraDistance)};
 }
 

@@ -16,10 +16,15 @@ class UserControlThirdPerson;
 
 /// How far a camera rig may back off to keep a group in view.
 struct FramingLimits {
-  float marginMetres = 2.0f;         ///< room kept around the farthest one
-  float distancePerMetre = 1.6f;     ///< view distance needed per metre of spread (the pitch and field of view)
-  float baseDistance = 14.0f;        ///< the camera's own distance from the rig, metres
-  float maxExtraDistance = 14.0f;    ///< never backs off farther than this, metres: beyond, the edges may go out
+  float marginMetres = 2.0f;  ///< room kept around the farthest one
+  /// Half the width of floor in view (world x) per metre of view distance, clear of the side panels: with
+  /// the game's 40° field of view on a 16:9 screen.
+  float widthPerDistance = 0.6f;
+  /// Half the depth of floor in view (world z) per metre of view distance, clear of the top panels: less
+  /// than the width, the floor being seen at a slant (55° down).
+  float depthPerDistance = 0.35f;
+  float baseDistance = 14.0f;      ///< the camera's own distance from the rig, metres
+  float maxExtraDistance = 20.0f;  ///< never backs off farther than this, metres: beyond, the edges may go out
 };
 
 /// Where a rig goes to frame a group: the middle of their bounding box, and how far back along the
@@ -29,8 +34,9 @@ struct Framing {
   float extraDistance = 0.0f;
 };
 
-/// The framing of `points` (world positions); a zero framing for none. The spread is the farthest point's
-/// horizontal distance from the box's middle.
+/// The framing of `points` (world positions); a zero framing for none. The view distance needed is the
+/// larger of the box's half width and half depth (plus the margin), each over what a metre of distance
+/// shows.
 Framing FrameSpread(std::span<const glm::vec3> points, const FramingLimits& limits);
 
 /// Moves a camera rig (not parented to anyone) so that every local player's character stays in view: to the

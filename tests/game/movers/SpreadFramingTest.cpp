@@ -23,7 +23,8 @@ void PrintTo(const FramingCase& c, std::ostream* out) { *out << c.name; }
 
 class FrameSpreadCases : public ::testing::TestWithParam<FramingCase> {};
 
-// 1.6 m of view per metre of spread plus 2 m of margin, beyond the camera's own 14 m, at most 14 m more.
+// 2 m of margin; a metre of distance shows 0.6 m of half width and 0.35 m of half depth; beyond the camera's
+// own 14 m, at most 20 m more.
 const FramingLimits kLimits{};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -32,14 +33,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FramingCase{"OneIsFramedAtItsPlace", {{3.0f, 1.0f, -2.0f}}, {3.0f, 1.0f, -2.0f}, 0.0f},
                       FramingCase{"CloseTogetherNeedNoBackingOff", {{-2.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}},
                                   {0.0f, 0.0f, 0.0f}, 0.0f},
-                      // Spread 10 m: 1.6 × 12 − 14 = 5.2 m back.
-                      FramingCase{"ApartBacksOffByTheSpread", {{-10.0f, 0.0f, 4.0f}, {10.0f, 0.0f, 4.0f}},
-                                  {0.0f, 0.0f, 4.0f}, 5.2f},
-                      FramingCase{"TheMiddleOfTheBoxNotTheMean",
-                                  {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 20.0f}},
-                                  {0.0f, 0.0f, 10.0f}, 5.2f},
+                      // 10 m either side: (10 + 2) / 0.6 − 14 = 6 m back.
+                      FramingCase{"ApartSidewaysBacksOffByTheWidth", {{-10.0f, 0.0f, 4.0f}, {10.0f, 0.0f, 4.0f}},
+                                  {0.0f, 0.0f, 4.0f}, 6.0f},
+                      // 5 m either way in depth: (5 + 2) / 0.35 − 14 = 6 m back, as for twice that sideways.
+                      FramingCase{"DepthNeedsMoreThanWidthAroundTheMiddleOfTheBox",
+                                  {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 10.0f}},
+                                  {0.5f, 0.0f, 5.0f}, 6.0f},
                       FramingCase{"FarApartStopsAtTheLimit", {{-30.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f}},
-                                  {0.0f, 0.0f, 0.0f}, 14.0f}),
+                                  {0.0f, 0.0f, 0.0f}, 20.0f}),
     [](const auto& info) { return info.param.name; });
 
 TEST_P(FrameSpreadCases, FramesAsTheTableSays) {

@@ -2,6 +2,7 @@
 
 #include "app/AdInputGate.h"
 #include "app/AutoplayInput.h"
+#include "app/AutoplayPlayers.h"
 #include "app/FramePacer.h"
 #include "app/GameRenderer.h"
 #include "app/GameSystems.h"
@@ -206,7 +207,8 @@ int RunGame(const LaunchOptions& options) {
   RegisterContent(engine);
 
   AutoplayInput autoplay(engine);
-  InputBackend* bot = options.autoplay ? &autoplay : nullptr;
+  AutoplayPlayers localBots(engine, autoplay, options.players);
+  InputBackend* bot = !options.autoplay ? nullptr : options.players > 0 ? static_cast<InputBackend*>(&localBots) : &autoplay;
   engine.SetInputBackend(bot);
 
   const std::string first = options.scene.empty() ? std::string(kFirstScene) : options.scene;

@@ -97,10 +97,17 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
                                 : "Start in this scene instead of the game's first one: " + SceneList(scenes))
       ->type_name("NAME")
       ->check(kNotEmpty);
-  app.add_flag("--autoplay", options.autoplay,
-               "A bot plays the human's side through the real input path: it taps PLAY, steers the joystick "
-               "and plays again from the result page. Without it nobody starts the match, so a headless run "
-               "waits in Idle until --frames runs out");
+  CLI::Option* autoplayOption = app.add_flag(
+      "--autoplay", options.autoplay,
+      "A bot plays the human's side through the real input path: it taps PLAY, steers the joystick "
+      "and plays again from the result page. Without it nobody starts the match, so a headless run "
+      "waits in Idle until --frames runs out");
+  app.add_option("--players", options.players,
+                 "With --autoplay: N local players (1 to 4) join on the start page, each a bot on its own "
+                 "device (the keyboard's left half, its right half, then scripted pads), and play the match")
+      ->type_name("N")
+      ->check(CLI::Range(1, 4).description(""))
+      ->needs(autoplayOption);
   app.add_option("--report", options.report,
                  "At the first match's end (or when the run ends before it) write a JSON summary of the match to "
                  "FILE, or to stdout for '-'. A headless run ends with that match; a windowed one plays on")

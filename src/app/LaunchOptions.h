@@ -2,6 +2,7 @@
 
 #include "render/RenderQuality.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,7 @@ struct LaunchOptions {
   std::filesystem::path dataDir;       ///< folder of the settings store
   std::string scene;                   ///< first scene; empty: the game's own first scene
   bool autoplay = false;               ///< a bot plays the human's side through the input path
+  std::size_t players = 0;             ///< with autoplay: local players, each a bot on its own device; 0: none join
   std::string report;                  ///< write the match summary as JSON here at its end; "-": stdout
   bool vsync = true;                   ///< windowed runs swap in step with the display when it allows
   std::filesystem::path padMappings;   ///< extra game controller mappings; empty: SDL's built-in ones

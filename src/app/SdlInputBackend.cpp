@@ -116,6 +116,7 @@ SdlInputBackend::~SdlInputBackend() {
 }
 
 void SdlInputBackend::Poll(Input& input, double /*seconds*/) {
+  SyncPads(input);  // those opened at start
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) Handle(event, input);
   if (padsChanged) ReportPads(input);
@@ -206,9 +207,13 @@ void SdlInputBackend::Handle(const SDL_Event& event, Input& input) {
       break;
     }
 
-    case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(event.cdevice.which);
+      SyncPads(input);
+      break;
     case SDL_CONTROLLERDEVICEREMOVED:
       ClosePad(event.cdevice.which);
+      SyncPads(input);
       UpdateButtons(input);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -219,6 +224,8 @@ void SdlInputBackend::Handle(const SDL_Event& event, Input& input) {
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) pad->south = pressed;
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) pad->east = pressed;
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) pad->start = pressed;
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.SetPadButton(pad->instance, Input::kButtonJoin, pressed);
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) input.SetPadButton(pad->instance, Input::kButtonFire2, pressed);
       UpdateButtons(input);
       break;
     }
@@ -276,6 +283,23 @@ SdlInputBackend::Pad* SdlInputBackend::FindPad(std::int32_t instance) {
   return nullptr;
 }
 
+void SdlInputBackend::SyncPads(Input& input) {
+  for (std::int32_t& known : padsInInput) {
+    if (known >= 0 && FindPad(known) == nullptr) {
+      input.PadDisconnected(known);
+      known = -1;
+    }
+  }
+  for (std::size_t i = 0; i < padCount; ++i) {
+    const std::int32_t instance = pads[i].instance;
+    if (std::find(padsInInput.begin(), padsInInput.end(), instance) != padsInInput.end()) continue;
+    const auto free = std::find(padsInInput.begin(), padsInInput.end(), -1);
+    if (free == padsInInput.end()) break;  // cannot be: as many slots as pads
+    *free = instance;
+    input.PadConnected(instance);
+  }
+}
+
 void SdlInputBackend::ReportPads(Input& input) {
   std::vector<std::string> names;
   names.reserve(padCount);
@@ -292,17 +316,37 @@ void SdlInputBackend::UpdateButtons(Input& input) const {
   bool jump = false;
   bool fire2 = rightMouseHeld;
   bool submit = false;
+  bool start = false;
   for (std::size_t i = 0; i < padCount; ++i) {
     jump = jump || pads[i].south;
     fire2 = fire2 || pads[i].east;
     submit = submit || pads[i].south || pads[i].start;
+    start = start || pads[i].start;
   }
   jump ? input.PressButton(Input::kButtonJump) : input.ReleaseButton(Input::kButtonJump);
   fire2 ? input.PressButton(Input::kButtonFire2) : input.ReleaseButton(Input::kButtonFire2);
   submit ? input.PressButton(Input::kButtonSubmit) : input.ReleaseButton(Input::kButtonSubmit);
+  start ? input.PressButton(Input::kButtonStart) : input.ReleaseButton(Input::kButtonStart);
+}
+
+glm::vec2 SdlInputBackend::Stick(std::size_t index) const {
+  SDL_GameController* controller = pads[index].controller;
+  // SDL's y grows downwards; Vertical grows up.
+  const glm::vec2 stick{StickFraction(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX)),
+                        -StickFraction(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY))};
+  const float length = glm::length(stick);
+  if (length <= kStickDeadZone) return {0.0f, 0.0f};
+  // Rescaled past the dead zone, so the value starts from 0 at its edge instead of jumping.
+  const float scaled = std::min((length - kStickDeadZone) / (1.0f - kStickDeadZone), 1.0f);
+  return stick * (scaled / length);
 }
 
 void SdlInputBackend::UpdateStick(Input& input) const {
+  for (std::size_t i = 0; i < padCount; ++i) {
+    const glm::vec2 own = Stick(i);
+    input.SetPadAxis(pads[i].instance, Input::kAxisHorizontal, own.x);
+    input.SetPadAxis(pads[i].instance, Input::kAxisVertical, own.y);
+  }
   // The most deflected stick steers, so any pad in reach will do.
   glm::vec2 steer{0.0f, 0.0f};
   float strongest = 0.0f;

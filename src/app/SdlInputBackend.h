@@ -26,8 +26,11 @@ namespace tumble {
 ///   (and touches it makes up from the mouse) are ignored, so nothing is seen twice.
 /// - Keys by physical position (scancode), so W/A/S/D sit under the same fingers on any layout.
 /// - "Jump" from a pad's south button, "Fire2" from the right mouse button or a pad's east button (by
-///   position, whatever the pad's labels say), "Submit" from a pad's south or start button (Enter on the
-///   keyboard is Input's own); the analog axes from the left stick with a radial dead zone.
+///   position, whatever the pad's labels say), "Submit" from a pad's south or start button, "Start" from
+///   its start button (Enter on the keyboard is Input's own); the analog axes from the most deflected left
+///   stick with a radial dead zone.
+/// - Each pad also as a device of its own, by SDL's instance id: its left stick (the same dead zone), its
+///   east button as its "Fire2" and its south button as its "Join".
 /// - Game controllers open at start and on hot-plug; their names go to Input. The first pad rumbles for
 ///   Haptics when it can.
 /// - Window resizes set Input's screen size; closing the window or Escape asks to quit; F11 or Alt+Enter
@@ -80,6 +83,9 @@ private:
     bool start = false;
   };
 
+  /// Tells Input which pads came and went since it last heard.
+  void SyncPads(Input& input);
+
   void Handle(const SDL_Event& event, Input& input);
   /// Follows the window's focus and minimised state, and tells AppPause whether the app is behind.
   void UpdateBackground(std::uint8_t windowEvent);
@@ -89,6 +95,8 @@ private:
   void ReportPads(Input& input);
   void UpdateButtons(Input& input) const;
   void UpdateStick(Input& input) const;
+  /// The left stick of pads[index], dead zone applied.
+  glm::vec2 Stick(std::size_t index) const;
   void RefreshViewSize();
   void UpdateHapticsSupport();
   void Rumble(HapticImpact impact);
@@ -100,6 +108,7 @@ private:
   bool eventsReady = false;       // only the event subsystem is, when controllers could not start
   std::array<Pad, kMaxPads> pads{};
   std::size_t padCount = 0;
+  std::array<std::int32_t, kMaxPads> padsInInput{-1, -1, -1, -1};  // instance ids Input has as devices
   bool padsChanged = true;
   glm::ivec2 windowSize{Input::kDefaultScreenWidth, Input::kDefaultScreenHeight};
   glm::ivec2 drawableSize{Input::kDefaultScreenWidth, Input::kDefaultScreenHeight};

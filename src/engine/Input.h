@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InputDevice.h"
 #include "engine/Key.h"
 
 #include <glm/vec2.hpp>
@@ -28,6 +29,11 @@ namespace tumble {
 ///
 /// Buttons and axes are looked up by name in small fixed tables (case-sensitive); unknown names read
 /// false or 0. Nothing here allocates per frame.
+///
+/// Besides the merged controls, which every device feeds, each device a local player can hold (an
+/// InputDevice: a keyboard half or a pad) has axes and buttons of its own, so that two players never steer
+/// each other: the left half reads W/A/S/D and dashes on Space or Left Shift, the right half reads the
+/// arrows and dashes on Right Ctrl or Enter, a pad reads what its backend gives it by instance id.
 class Input {
 public:
   /// Down while Space is down or the backend presses it.
@@ -36,8 +42,22 @@ public:
   static constexpr std::string_view kButtonFire2 = "Fire2";
   /// Confirms what the interface offers: down while Enter is down or the backend presses it.
   static constexpr std::string_view kButtonSubmit = "Submit";
+  /// Starts what a page offers (its PLAY): down while Enter is down or the backend presses it (a pad's
+  /// start button). Unlike "Submit" it is not on a pad's south button, which joins players.
+  static constexpr std::string_view kButtonStart = "Start";
   /// Every virtual button name the game can read.
-  static constexpr std::array<std::string_view, 3> kButtonNames{kButtonJump, kButtonFire2, kButtonSubmit};
+  static constexpr std::array<std::string_view, 4> kButtonNames{kButtonJump, kButtonFire2, kButtonSubmit,
+                                                                kButtonStart};
+
+  /// A device's own button that joins or leaves a local player: Space or Left Shift on the left half,
+  /// Right Ctrl on the right half (Enter starts the page), a pad's south button.
+  static constexpr std::string_view kButtonJoin = "Join";
+  /// Every button a single device has: its dash ("Fire2") and "Join".
+  static constexpr std::array<std::string_view, 2> kDeviceButtonNames{kButtonFire2, kButtonJoin};
+  /// Pads with controls of their own at once; more are logged and ignored.
+  static constexpr std::size_t kMaxPads = 4;
+  /// Device slots: the two keyboard halves, then the pads.
+  static constexpr std::size_t kDeviceSlots = 2 + kMaxPads;
 
   /// (D or Right) − (A or Left) plus the analog value, clamped to [−1, 1].
   static constexpr std::string_view kAxisHorizontal = "Horizontal";
@@ -76,6 +96,19 @@ public:
   /// The named axis in [−1, 1], unsmoothed; 0 for unknown names.
   float GetAxis(std::string_view name) const;
 
+  /// The device in `slot` (0 and 1: the keyboard halves, then the pads in the order they came); none for
+  /// a free pad slot or a slot out of range.
+  InputDevice DeviceAt(std::size_t slot) const;
+  /// The keyboard halves always are; a pad from its PadConnected to its PadDisconnected.
+  bool DeviceConnected(InputDevice device) const;
+  /// `device`'s own axis in [−1, 1] (its keys, or its pad's stick); 0 for unknown names, None or a device
+  /// that is not connected.
+  float GetDeviceAxis(InputDevice device, std::string_view name) const;
+  /// `device`'s own button (one of kDeviceButtonNames) is down; false for anything else.
+  bool GetDeviceButton(InputDevice device, std::string_view name) const;
+  /// `device`'s own button went down this frame.
+  bool GetDeviceButtonDown(InputDevice device, std::string_view name) const;
+
   /// Names of the connected game pads, as the backend reported them.
   std::span<const std::string> ConnectedPadNames() const { return padNames; }
   /// Screen (drawable) size in pixels.
@@ -110,6 +143,18 @@ public:
   /// while, so that nothing stays held here meanwhile.
   void ReleaseAll();
 
+  /// A pad came: it gets the first free pad slot (logged and ignored when there is none, or when it is
+  /// there already).
+  void PadConnected(std::int32_t instance);
+  /// A pad went: what it held shows its Up edge this frame, its axes read 0, and its slot is free.
+  void PadDisconnected(std::int32_t instance);
+  /// The pad's own stick axis `name` (one of kAxisNames), clamped to [−1, 1]; NaN reads 0. It stays until
+  /// set again. The merged axes are the backend's to set apart (SetAnalogAxis).
+  void SetPadAxis(std::int32_t instance, std::string_view name, float value);
+  /// The pad's own button `name` (one of kDeviceButtonNames) held or let go. The merged buttons are the
+  /// backend's to press apart (PressButton).
+  void SetPadButton(std::int32_t instance, std::string_view name, bool pressed);
+
   /// Replaces the list of connected pads (on connect or disconnect, not per frame: it allocates).
   void SetConnectedPads(std::vector<std::string> names) { padNames = std::move(names); }
   /// Sets the screen size in pixels; a size below 1×1 is logged and ignored.
@@ -131,11 +176,23 @@ private:
   };
 
   static constexpr std::size_t kButtonCount = kButtonNames.size();
+  static constexpr std::size_t kDeviceButtonCount = kDeviceButtonNames.size();
+
+  // One device's own controls. The keyboard halves' buttons follow their keys; their axes are read from
+  // the keys when asked.
+  struct DeviceControls {
+    InputDevice device;
+    std::array<Control, kDeviceButtonCount> buttons{};
+    std::array<float, kAxisNames.size()> axes{};
+  };
   static constexpr std::size_t kAxisCount = kAxisNames.size();
   static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
   static std::size_t ButtonIndex(std::string_view name);
   static std::size_t AxisIndex(std::string_view name);
+  static std::size_t DeviceButtonIndex(std::string_view name);
+  const DeviceControls* FindDevice(InputDevice device) const;
+  DeviceControls* FindPad(std::int32_t instance);
   static bool IsValid(Key key) { return static_cast<std::size_t>(key) < kKeyCount; }
   const Control* FindButton(std::string_view name) const;
   void UpdateButtons();
@@ -147,6 +204,8 @@ private:
   std::array<Control, kButtonCount> buttons{};
   std::array<bool, kButtonCount> pressedByBackend{};
   std::array<float, kAxisCount> analog{};
+  std::array<DeviceControls, kDeviceSlots> devices{
+      DeviceControls{.device = InputDevice::KeyboardLeft()}, DeviceControls{.device = InputDevice::KeyboardRight()}};
   std::vector<std::string> padNames;
   glm::ivec2 screenSize{kDefaultScreenWidth, kDefaultScreenHeight};
 };

@@ -71,6 +71,23 @@ TEST(LaunchOptions, QualityIsLowHighOrLeftToTheRenderer) {
   }
 }
 
+TEST(LaunchOptions, PlayersAreNoneUnlessAutoplayAsksForOneToFour) {
+  const struct {
+    std::vector<std::string> args;
+    std::size_t players;
+  } cases[] = {
+      {{"--autoplay"}, 0},
+      {{"--autoplay", "--players", "1"}, 1},
+      {{"--players", "4", "--autoplay"}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const auto parsed = ParseLaunchOptions(c.args, &WithXdg);
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+    EXPECT_EQ(std::get<LaunchOptions>(parsed).players, c.players);
+  }
+}
+
 TEST(LaunchOptions, DefaultsComeFromTheEnvironment) {
   const auto xdg = std::get<LaunchOptions>(ParseLaunchOptions({}, &WithXdg));
   EXPECT_FALSE(xdg.headless);
@@ -115,6 +132,10 @@ TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
       {{"--quality", "ultra"}, 2, "--quality: must be low or high, not 'ultra'"},
       {{"--quality"}, 2, "--quality"},
       {{"--help"}, 0, "--quality low|high"},
+      {{"--players", "2"}, 2, "--players requires --autoplay"},
+      {{"--autoplay", "--players", "5"}, 2, "--players: Value 5 not in range 1 to 4"},
+      {{"--autoplay", "--players", "0"}, 2, "--players: Value 0 not in range 1 to 4"},
+      {{"--autoplay", "--players", "two"}, 2, "--players"},
   };
   const std::string_view scenes[] = {"FirstScene", "OtherScene"};
   for (const auto& c : cases) {

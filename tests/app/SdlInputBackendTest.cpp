@@ -444,6 +444,44 @@ TEST_F(SdlInputBackendTest, LeftStickSetsTheAxesPastARadialDeadZone) {
   EXPECT_EQ(input.GetAxis(Input::kAxisHorizontal), 0.0f);
 }
 
+// Each pad is a device of its own by SDL's instance id: its stick and buttons reach its device alone, and a
+// pad pulled out is gone from the devices.
+TEST_F(SdlInputBackendTest, EachPadIsADeviceOfItsOwn) {
+  MakeBackend();
+  const int first = AttachPad("First Pad");
+  const int second = AttachPad("Second Pad");
+  Frame();
+  const InputDevice one = InputDevice::Pad(SDL_JoystickGetDeviceInstanceID(first));
+  const InputDevice two = InputDevice::Pad(SDL_JoystickGetDeviceInstanceID(second));
+  ASSERT_TRUE(input.DeviceConnected(one));
+  ASSERT_TRUE(input.DeviceConnected(two));
+  SDL_Joystick* pad = OpenedPad(first);
+  SDL_Joystick* other = OpenedPad(second);
+  ASSERT_NE(pad, nullptr);
+  ASSERT_NE(other, nullptr);
+
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767), 0);
+  ASSERT_EQ(SDL_JoystickSetVirtualButton(other, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0);
+  ASSERT_EQ(SDL_JoystickSetVirtualButton(other, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED), 0);
+  Frame();
+  EXPECT_FLOAT_EQ(input.GetDeviceAxis(one, Input::kAxisHorizontal), 1.0f);
+  EXPECT_FLOAT_EQ(input.GetDeviceAxis(two, Input::kAxisHorizontal), 0.0f);
+  EXPECT_FALSE(input.GetDeviceButton(one, Input::kButtonJoin));
+  EXPECT_TRUE(input.GetDeviceButtonDown(two, Input::kButtonJoin));
+  EXPECT_TRUE(input.GetDeviceButtonDown(two, Input::kButtonFire2));
+  EXPECT_FALSE(input.GetButton(Input::kButtonStart)) << "the south button is no start";
+
+  ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED), 0);
+  Frame();
+  EXPECT_TRUE(input.GetButtonDown(Input::kButtonStart));
+
+  ASSERT_EQ(SDL_JoystickDetachVirtual(first), 0);
+  Frame();
+  EXPECT_FALSE(input.DeviceConnected(one));
+  EXPECT_EQ(input.GetDeviceAxis(one, Input::kAxisHorizontal), 0.0f);
+  EXPECT_TRUE(input.DeviceConnected(two));
+}
+
 TEST_F(SdlInputBackendTest, SouthJumpsAndEastOrTheRightButtonFire) {
   MakeBackend();
   const int index = AttachPad("Button Pad");

@@ -1,9 +1,13 @@
 #include "content/chickmatch/GamePlayInterface.h"
 
+#include "content/chickmatch/JoinedPlayersView.h"
+#include "content/chickmatch/LocalPlayerGauges.h"
 #include "content/chickmatch/PopUpEffect.h"
 #include "content/chickmatch/StartPage.h"
 #include "content/ui/InterfaceKit.h"
 #include "content/ui/UiArt.h"
+#include "game/characters/ControllerKeyMapper.h"
+#include "game/characters/LocalPlayers.h"
 #include "game/characters/VirtualJoystickController.h"
 #include "game/characters/VirtualJoystickDisplay.h"
 #include "game/match/LevelManager.h"
@@ -26,6 +30,7 @@
 #include "render/RenderSystem.h"
 #include "widgets/Button.h"
 #include "widgets/Canvas.h"
+#include "engine/Input.h"
 
 #include <string>
 #include <string_view>
@@ -66,6 +71,46 @@ Button& PillButton(Builder& b, SceneObject& parent, std::string name, Anchor anc
   return button;
 }
 
+// A picture of the pad button beside `button`, shown while a pad is connected, and `key` pressing it.
+ControllerKeyMapper& MapPadButton(Builder& b, Button& button, std::string_view key, glm::vec2 offset) {
+  Image& picture = Picture(b.scene, button.Object(), "PadButton", Anchor::Centre, offset, {64.0f, 64.0f}, {},
+                           palette::kWhite);
+  picture.preserveAspect = true;
+  auto& mapper = button.Object().AddComponent<ControllerKeyMapper>();
+  mapper.button = &button;
+  mapper.image = &picture;
+  mapper.controllerButtonKey = std::string(key);
+  mapper.controllerImage = b.Art(kArtPad);
+  mapper.controllerImagePS = b.Art(kArtPadSony);
+  return mapper;
+}
+
+// Four places for the local players, between the tagline and PLAY.
+void BuildJoinRow(Builder& b, SceneObject& page) {
+  constexpr float kWidth = 250.0f;
+  constexpr float kHeight = 70.0f;
+  RectTransform& row = Rect(b.scene, page, "Players", Anchor::Centre, {0.0f, 0.0f}, {4.0f * kWidth + 60.0f, kHeight});
+  auto& view = row.Object().AddComponent<JoinedPlayersView>();
+  view.KeysLeft = b.Art(kArtKeysLeft);
+  view.KeysRight = b.Art(kArtKeysRight);
+  view.Pad = b.Art(kArtPad);
+  for (int i = 0; i < 4; ++i) {
+    const float x = (static_cast<float>(i) - 1.5f) * (kWidth + 20.0f);
+    Image& panel = Picture(b.scene, row.Object(), "Player" + std::to_string(i + 1), Anchor::Centre, {x, 0.0f},
+                           {kWidth, kHeight}, b.Art(kArtRounded), {0.0f, 0.0f, 0.0f, 0.45f});
+    panel.borderScale = 0.6f;
+    TextLabel& name = Label(b.scene, panel.Object(), "Name", Anchor::Left, {10.0f, 0.0f}, {60.0f, kHeight}, "", 34.0f,
+                            palette::kWhite);
+    Image& device = Picture(b.scene, panel.Object(), "Device", Anchor::Left, {70.0f, 0.0f}, {62.0f, 62.0f}, {},
+                            palette::kWhite);
+    device.preserveAspect = true;
+    TextLabel& caption = Label(b.scene, panel.Object(), "Caption", Anchor::Right, {-8.0f, 0.0f}, {110.0f, kHeight}, "",
+                               19.0f, palette::kWhite);
+    caption.shrinkToFit = true;
+    view.Slots.push_back({&panel, &name, &device, &caption});
+  }
+}
+
 SceneObject& BuildStartPage(Builder& b, LevelManager& manager) {
   RectTransform& page = Rect(b.scene, b.canvas, "StartPage", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   SceneObject& root = page.Object();
@@ -75,13 +120,19 @@ SceneObject& BuildStartPage(Builder& b, LevelManager& manager) {
         "Eat 3 chicks to become the bull, then smash everyone!", 34.0f, palette::kWhite);
 
   Button& play = PillButton(b, root, "PlayButton", Anchor::Centre, {0.0f, -90.0f}, {340.0f, 110.0f}, "PLAY", 60.0f);
+  // A pad's south button joins players on this page, so a pad starts with its start button (and the
+  // keyboard with Enter) through the mapper instead of the button's own confirm.
+  play.clickOnSubmit = false;
+  MapPadButton(b, play, Input::kButtonStart, {215.0f, 0.0f});
+  BuildJoinRow(b, root);
 
   // The hints stand clear of the banner strip along the bottom edge.
   Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 132.0f}, {1100.0f, 40.0f},
         "Drag anywhere to run, let go to dash", 28.0f, {1.0f, 1.0f, 1.0f, 0.85f});
-  Label(b.scene, root, "Keys", Anchor::Bottom, {0.0f, 90.0f}, {1100.0f, 36.0f},
-        "Keys: W A S D or arrows to run, Space to dash   Pad: left stick to run, B to dash", 24.0f,
-        {1.0f, 1.0f, 1.0f, 0.7f});
+  Label(b.scene, root, "Keys", Anchor::Bottom, {0.0f, 90.0f}, {1200.0f, 36.0f},
+        "Keys: W A S D or arrows to run, Space to dash   Pad: stick to run, B to dash, START to play   "
+        "Up to 4 players: dash to join (Right Ctrl for the arrows, A on a pad)",
+        22.0f, {1.0f, 1.0f, 1.0f, 0.7f});
 
   auto& start = root.AddComponent<StartPage>();
   start.Manager = &manager;
@@ -212,18 +263,21 @@ ScoreView& BuildLeaderboard(Builder& b) {
   constexpr float kWidth = 300.0f;
   RectTransform& area = Rect(b.scene, b.canvas, "Leaderboard", Anchor::TopLeft, {16.0f, -16.0f}, {kWidth, 190.0f});
   auto& view = area.Object().AddComponent<ScoreView>();
-  for (int i = 0; i < 4; ++i) {
-    // The player's own row stands a little apart from the leaders.
-    const float y = -46.0f * static_cast<float>(i) - (i == 3 ? 6.0f : 0.0f);
+  // The leaders, then a row for each local player below them (one human: the fourth row).
+  for (int i = 0; i < 3 + static_cast<int>(LocalPlayers::kMaxPlayers); ++i) {
+    // The players' own rows stand a little apart from the leaders.
+    const float y = -46.0f * static_cast<float>(i) - (i >= 3 ? 6.0f : 0.0f);
     view.Scores.emplace_back(BuildScoreRow(b, area.Object(), "Row" + std::to_string(i + 1), {0.0f, y}, kWidth));
   }
   return view;
 }
 
-// The chick gauge in the top-right corner: a disc per chick held, and the bull when it is full.
-GuageView& BuildGauge(Builder& b) {
-  Image& panel = Picture(b.scene, b.canvas, "BullGauge", Anchor::TopRight, {-16.0f, -16.0f}, {290.0f, 92.0f},
-                         b.Art(kArtRounded), palette::kPanel);
+// The chick gauge in the top-right corner: a disc per chick held, and the bull when it is full. Further
+// players' gauges (`index` above 0) stack below it.
+GuageView& BuildGauge(Builder& b, int index = 0) {
+  const std::string name = index == 0 ? std::string("BullGauge") : "BullGauge" + std::to_string(index + 1);
+  Image& panel = Picture(b.scene, b.canvas, name, Anchor::TopRight, {-16.0f, -16.0f - 128.0f * static_cast<float>(index)},
+                         {290.0f, 92.0f}, b.Art(kArtRounded), palette::kPanel);
   SceneObject& root = panel.Object();
   auto& gauge = root.AddComponent<GuageView>();
   gauge.TurnedOnColor = palette::kSun;
@@ -238,8 +292,12 @@ GuageView& BuildGauge(Builder& b) {
   Image& bull = Picture(b.scene, root, "BullIcon", Anchor::Right, {-8.0f, 0.0f}, {68.0f, 68.0f}, b.Art(kArtBull),
                         palette::kWhite);
   gauge.BullIcon = &bull;
-  Label(b.scene, root, "Caption", Anchor::Bottom, {-34.0f, -26.0f}, {220.0f, 24.0f}, "3 chicks = bull", 20.0f,
-        palette::kWhite);
+  if (index == 0) {
+    Label(b.scene, root, "Caption", Anchor::Bottom, {-34.0f, -26.0f}, {220.0f, 24.0f}, "3 chicks = bull", 20.0f,
+          palette::kWhite);
+  }
+  // Whose gauge it is, with several players: left of the panel.
+  Label(b.scene, root, "Player", Anchor::Left, {-70.0f, 0.0f}, {64.0f, 60.0f}, "", 32.0f, palette::kWhite);
   return gauge;
 }
 
@@ -267,6 +325,8 @@ ResultPage BuildResultPage(Builder& b) {
   }
   Button& again = PillButton(b, panel.Object(), "Again", Anchor::Bottom, {0.0f, 24.0f}, {300.0f, 84.0f}, "PLAY AGAIN",
                              40.0f);
+  again.clickOnSubmit = false;  // the mapper's "Submit" presses it, with a pad picture beside it
+  MapPadButton(b, again, Input::kButtonSubmit, {190.0f, 0.0f});
   view.BindRestart(again);
   return {view, again};
 }
@@ -354,6 +414,13 @@ GamePlayInterfaceParts BuildGamePlayInterface(Scene& scene, LevelManager& manage
   tracker.POIPrefab = resources.Load(kNameTagTemplatePath);
   ScoreView& leaderboard = BuildLeaderboard(builder);
   GuageView& gauge = BuildGauge(builder);
+  auto& gauges = gauge.Object().AddComponent<LocalPlayerGauges>();
+  gauges.Manager = &manager;
+  for (int i = 0; i < static_cast<int>(LocalPlayers::kMaxPlayers); ++i) {
+    GuageView& own = i == 0 ? gauge : BuildGauge(builder, i);
+    gauges.Gauges.emplace_back(&own);
+    gauges.Names.emplace_back(own.Object().FindChild("Player")->GetComponent<TextLabel>());
+  }
   CountDownDisplay& clock = BuildClock(builder);
   for (const Component* panel : {static_cast<const Component*>(&leaderboard), static_cast<const Component*>(&gauge),
                                  static_cast<const Component*>(&clock)}) {

@@ -16,6 +16,7 @@
 #include "game/match/Constants.h"
 #include "game/match/LevelManager.h"
 #include "game/movers/AlignToTarget.h"
+#include "game/movers/SpreadFraming.h"
 #include "game/services/AdManager.h"
 #include "game/services/FacebookManager.h"
 #include "game/ui/POITracker.h"
@@ -124,6 +125,10 @@ SceneObject& BuildCameraRig(Scene& scene) {
   camera.AddComponent<Camera>();
   // The rig jumps when the player respawns or hands over the bull; the camera glides after it.
   camera.AddComponent<FollowCamera>();
+  // Idle until the match gives it local players to keep in view.
+  auto& framing = rig.AddComponent<SpreadFraming>();
+  framing.ViewCamera = &camera;
+  framing.Limits.baseDistance = kCameraDistance;
   return rig;
 }
 

@@ -28,6 +28,8 @@ constexpr std::array<glm::vec3, 8> kPalette{{
 
 }  // namespace
 
+glm::vec3 RosterColour(std::size_t index) { return kPalette[index % kPalette.size()]; }
+
 void RosterColours::OnLateTick() {
   const LevelManager* manager = Manager.Get();
   if (manager == nullptr || manager->AllCharactersAndControllers().empty()) return;
@@ -35,7 +37,7 @@ void RosterColours::OnLateTick() {
   for (const auto& [character, control] : manager->AllCharactersAndControllers()) {
     const CharacterThirdPerson* who = character.Get();
     HumanoidRig* rig = who != nullptr ? who->Object().GetComponentInParent<HumanoidRig>() : nullptr;
-    if (rig != nullptr) rig->SetColour(kPalette[index % kPalette.size()]);
+    if (rig != nullptr) rig->SetColour(RosterColour(index));
     ++index;
   }
   SetEnabled(false);

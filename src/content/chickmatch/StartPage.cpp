@@ -1,5 +1,6 @@
 #include "content/chickmatch/StartPage.h"
 
+#include "game/characters/LocalPlayers.h"
 #include "game/match/LevelManager.h"
 
 #include "engine/Engine.h"
@@ -20,8 +21,17 @@ void StartPage::OnFirstActivation() {
   restart = GetEngine().PreviousSceneName() == GetScene().Name();
 }
 
+void StartPage::OnEnable() { players = LocalPlayers::Of(GetEngine()); }
+
 void StartPage::OnFrameTick() {
-  if (restart) OnPlay();
+  if (restart) {
+    OnPlay();
+    return;
+  }
+  if (LocalPlayers* locals = players.Get()) {
+    locals->FollowDevices(GetInput());
+    locals->ReadJoinPresses(GetInput(), true);
+  }
 }
 
 void StartPage::OnPlay() {

@@ -181,6 +181,59 @@ void DrawCrown(Canvas& canvas) {
   for (const float x : {40.0f, 88.0f}) PaintLined(canvas, Disc({x, 100.0f}, 4.0f), kSapphire, 1.5f);
 }
 
+// Four keycaps, one over three, as a half of the keyboard lies under a hand.
+Sdf KeyCluster(float top) {
+  const glm::vec2 half{15.0f, 15.0f};
+  // Half a texel off the grid, so that the rims fall inside texels and come out soft.
+  return Union({RoundedBox({64.5f, top}, half, 6.0f), RoundedBox({29.5f, top + 36.0f}, half, 6.0f),
+                RoundedBox({64.5f, top + 36.0f}, half, 6.0f), RoundedBox({99.5f, top + 36.0f}, half, 6.0f)});
+}
+
+void DrawKeysLeft(Canvas& canvas) {
+  const Sdf keys = Union({KeyCluster(22.0f), RoundedBox({64.5f, 104.0f}, {50.0f, 11.0f}, 6.0f)});
+  canvas.Paint(Grow(keys, kOutline), kInk);
+  canvas.Paint(keys, kWhite);
+}
+
+void DrawKeysRight(Canvas& canvas) {
+  const Sdf keys = KeyCluster(40.0f);
+  canvas.Paint(Grow(keys, kOutline), kInk);
+  canvas.Paint(keys, kWhite);
+  // An arrow on each cap, pointing its way.
+  canvas.Paint(Polygon({{64.0f, 31.0f}, {73.0f, 45.0f}, {55.0f, 45.0f}}), kInk);
+  canvas.Paint(Polygon({{20.0f, 76.0f}, {34.0f, 67.0f}, {34.0f, 85.0f}}), kInk);
+  canvas.Paint(Polygon({{64.0f, 85.0f}, {55.0f, 71.0f}, {73.0f, 71.0f}}), kInk);
+  canvas.Paint(Polygon({{108.0f, 76.0f}, {94.0f, 67.0f}, {94.0f, 85.0f}}), kInk);
+}
+
+// A pad's body: a wide bar with a grip under each end.
+Sdf PadBody() {
+  return Union({RoundedBox({64.0f, 58.0f}, {52.0f, 22.0f}, 18.0f), Disc({28.0f, 78.0f}, 20.0f), Disc({100.0f, 78.0f}, 20.0f)});
+}
+
+void DrawPad(Canvas& canvas) {
+  const Sdf body = PadBody();
+  canvas.Paint(Grow(body, kOutline), kInk);
+  canvas.Paint(body, kWhite);
+  canvas.Paint(Union({RoundedBox({34.0f, 58.0f}, {12.0f, 4.0f}, 1.5f), RoundedBox({34.0f, 58.0f}, {4.0f, 12.0f}, 1.5f)}), kInk);
+  for (const glm::vec2 at : {glm::vec2{94.0f, 48.0f}, glm::vec2{94.0f, 68.0f}, glm::vec2{84.0f, 58.0f}, glm::vec2{104.0f, 58.0f}}) {
+    canvas.Paint(Disc(at, 5.0f), kInk);
+  }
+}
+
+void DrawPadSony(Canvas& canvas) {
+  const Sdf body = PadBody();
+  canvas.Paint(Grow(body, kOutline), kInk);
+  canvas.Paint(body, kWhite);
+  // The sticks side by side low in the middle, the face buttons as rings.
+  canvas.Paint(Disc({50.0f, 72.0f}, 8.0f), kInk);
+  canvas.Paint(Disc({78.0f, 72.0f}, 8.0f), kInk);
+  canvas.Paint(Union({RoundedBox({28.0f, 54.0f}, {10.0f, 3.5f}, 1.5f), RoundedBox({28.0f, 54.0f}, {3.5f, 10.0f}, 1.5f)}), kInk);
+  for (const glm::vec2 at : {glm::vec2{100.0f, 45.0f}, glm::vec2{100.0f, 63.0f}, glm::vec2{91.0f, 54.0f}, glm::vec2{109.0f, 54.0f}}) {
+    canvas.Paint(Shell(Disc(at, 4.5f), 1.5f), kInk);
+  }
+}
+
 struct Picture {
   std::string_view name;
   int width = 128;
@@ -203,6 +256,10 @@ const std::array<Picture, kUiArtNames.size()> kPictures{{
     {kArtTouch, 128, 128, glm::vec4(0.0f), DrawTouch},
     {kArtCrown, 128, 128, glm::vec4(0.0f), DrawCrown},
     {kArtChickOutline, 128, 128, glm::vec4(0.0f), DrawChickOutline},
+    {kArtKeysLeft, 128, 128, glm::vec4(0.0f), DrawKeysLeft},
+    {kArtKeysRight, 128, 128, glm::vec4(0.0f), DrawKeysRight},
+    {kArtPad, 128, 128, glm::vec4(0.0f), DrawPad},
+    {kArtPadSony, 128, 128, glm::vec4(0.0f), DrawPadSony},
 }};
 
 const Picture* FindPicture(std::string_view name) {

@@ -23,11 +23,15 @@ inline constexpr std::string_view kArtFinger = "ui/finger";              ///< 12
 inline constexpr std::string_view kArtTouch = "ui/touch";                ///< 128², white ring, half-clear centre
 inline constexpr std::string_view kArtCrown = "ui/crown";                ///< 128², gold crown
 inline constexpr std::string_view kArtChickOutline = "ui/chickoutline";  ///< 128², white, the chick's footprint
+inline constexpr std::string_view kArtKeysLeft = "ui/keysleft";          ///< 128², four keycaps over a space bar
+inline constexpr std::string_view kArtKeysRight = "ui/keysright";        ///< 128², the four arrow keys
+inline constexpr std::string_view kArtPad = "ui/pad";                    ///< 128², a game pad from above
+inline constexpr std::string_view kArtPadSony = "ui/padsony";            ///< 128², a pad with its sticks side by side
 
 /// Every picture RegisterUiArt makes.
-inline constexpr std::array<std::string_view, 12> kUiArtNames{
-    kArtCircle, kArtRing,  kArtRounded, kArtPill,   kArtSoft,  kArtChick,
-    kArtBull,   kArtPlayer, kArtFinger,  kArtTouch, kArtCrown, kArtChickOutline,
+inline constexpr std::array<std::string_view, 16> kUiArtNames{
+    kArtCircle, kArtRing,  kArtRounded, kArtPill,   kArtSoft,     kArtChick,    kArtBull, kArtPlayer,
+    kArtFinger, kArtTouch, kArtCrown,   kArtChickOutline, kArtKeysLeft, kArtKeysRight, kArtPad, kArtPadSony,
 };
 
 /// Draws every picture of kUiArtNames and adds it to `render` as an RGBA texture; a name already there

@@ -8,10 +8,14 @@
 #include "game/match/Eatable.h"
 #include "game/match/MatchRecorder.h"
 #include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/ContollerContoller.h"
+#include "game/characters/LocalPlayers.h"
 #include "game/characters/UserControlAI.h"
+#include "game/movers/SpreadFraming.h"
 #include "game/characters/UserControlIdle.h"
 
 #include "animation/Animator.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
@@ -23,6 +27,7 @@
 #include "puppet/PuppetBehaviour.h"
 #include "sdk/Haptics.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -76,10 +81,24 @@ void LevelManager::PlayGame() {
                  Object().Name());
     return;
   }
+  SeatLocalPlayers();
   GameSequence = StartRoutine(ProcessGameSequence());
 }
 
-void LevelManager::OnEnable() { deviceHaptics = Haptics::Of(GetEngine()); }
+void LevelManager::OnEnable() {
+  deviceHaptics = Haptics::Of(GetEngine());
+  localPlayers = LocalPlayers::Of(GetEngine());
+}
+
+void LevelManager::OnFrameTick() {
+  LocalPlayers* players = localPlayers.Get();
+  if (players == nullptr || localControls.empty()) return;
+  players->FollowDevices(GetInput());
+  const auto joined = players->Joined();
+  for (std::size_t i = 0; i < localControls.size() && i < joined.size(); ++i) {
+    if (ContollerContoller* control = localControls[i].Get()) control->Device = joined[i].device;
+  }
+}
 
 void LevelManager::OnFirstActivation() {
   if (!CheckReferences("LevelManager", {{"Bull", Bull},
@@ -159,6 +178,43 @@ void LevelManager::InitGame() {
     characterControllers.emplace_back(Ref<CharacterThirdPerson>(character), Ref<UserControlThirdPerson>(control));
   }
   for (int i = 0; i < InitialChickCount; ++i) SpawnChickInRandPos();
+}
+
+void LevelManager::SeatLocalPlayers() {
+  const LocalPlayers* players = localPlayers.Get();
+  const std::size_t seated = std::min(players != nullptr ? players->Count() : 0, characterControllers.size());
+  if (seated == 0) return;
+  // The computer sources these characters had stay unlinked, so they draw nothing from the random source.
+  for (std::size_t i = 0; i < seated; ++i) {
+    auto& [character, control] = characterControllers[i];
+    auto& pad = Object().AddComponent<ContollerContoller>();
+    pad.CamContainer = CamContainer;
+    pad.Device = players->Joined()[i].device;
+    control = &pad;
+    localControls.emplace_back(&pad);
+    if (CharacterThirdPerson* who = character.Get()) {
+      who->IsPlayer = true;
+      who->DisplayName = seated == 1 ? std::string("Me") : fmt::format("P{}", i + 1);
+    }
+  }
+  PlayerController = localControls.front().Get();
+  auto* framing = CamContainer->GetComponent<SpreadFraming>();
+  if (framing == nullptr) {
+    // A rig that cannot frame a group rides the first player.
+    CamContainer->SetParent(&characterControllers.front().first->Object(), false);
+    return;
+  }
+  rigFramesPlayers = true;
+  CamContainer->SetParent(nullptr, true);
+  framing->Targets.clear();
+  for (std::size_t i = 0; i < seated; ++i) {
+    const auto& [character, control] = characterControllers[i];
+    framing->Targets.emplace_back(control, character);
+  }
+}
+
+void LevelManager::CameraFollow(CharacterThirdPerson& character) {
+  if (!rigFramesPlayers) CamContainer->SetParent(&character.Object(), false);
 }
 
 CharacterThirdPerson* LevelManager::CreatePlayer() {
@@ -268,7 +324,7 @@ void LevelManager::ChangeCharacterToBull(CharacterThirdPerson& character) {
     SetRigActive(*owner, true);
     CounterOf(chicksCounterTable, *owner) = 0;
     if (ownerControl != nullptr && ownerControl == PlayerController.Get()) {
-      CamContainer->SetParent(&owner->Object(), false);
+      CameraFollow(*owner);
       PlayerController->ControlIntensity = basePlayerSpeed;
     } else if (auto* ai = dynamic_cast<UserControlAI*>(ownerControl)) {
       ai->SetTargetTag(std::string(GetRandom().Value() < 0.7f ? kChickTag : kPlayerTag));
@@ -284,7 +340,7 @@ void LevelManager::ChangeCharacterToBull(CharacterThirdPerson& character) {
   SetRigActive(bull, true);
   SetRigActive(character, false);
   if (control != nullptr && control == PlayerController.Get()) {
-    CamContainer->SetParent(&bull.Object(), false);
+    CameraFollow(bull);
     PlayerController->ControlIntensity = baseBullSpeed;
   } else if (auto* ai = dynamic_cast<UserControlAI*>(control)) {
     ai->SetTargetTag(std::string(kPlayerTag));

@@ -26,7 +26,9 @@
 namespace tumble {
 
 class CharacterThirdPerson;
+class ContollerContoller;
 class Eatable;
+class LocalPlayers;
 class MatchReport;
 class Haptics;
 class UserControlThirdPerson;
@@ -77,6 +79,7 @@ public:
 
   /// Starts the match sequence. Bound to the start control of the scene; one match per scene load, so a
   /// second call is refused with a warning, as is a call to a manager that is missing required references.
+  /// The local players who joined (the engine's LocalPlayers) take their characters first.
   void PlayGame();
   /// Seconds of the GamePlay phase the next time it is entered; a running phase keeps its timer.
   void ChangeGameDuration(float duration) { gameDuration = duration; }
@@ -92,6 +95,9 @@ public:
   CharacterThirdPerson* CurrentBullOwner() const;
   /// Chicks spawned since the scene loaded, dropped ones included.
   int ChicksSpawned() const { return chicksSpawned; }
+  /// The local players' own control sources, in joining order (P1 first); empty when no one joined and the
+  /// human plays with `PlayerController` as designed.
+  const std::vector<Ref<ContollerContoller>>& LocalPlayerControls() const { return localControls; }
   /// Adds to `host` the report of this match type (the chick match's MatchRecorder) and returns it.
   virtual MatchReport& AddMatchReport(SceneObject& host);
 
@@ -100,6 +106,8 @@ protected:
   /// Checks the required references (a missing one is reported and switches the manager off), then builds
   /// what the match needs before it starts: the chick match's roster and first chicks.
   void OnFirstActivation() override;
+  /// Keeps each local player's source on the device the player holds now (a pad plugged in again).
+  void OnFrameTick() override;
   /// Runs on entering Countdown, after `timer` is set to `timeToStart`.
   virtual void PrepareGame();
   /// Runs on entering GamePlay, after `timer` is set to `gameDuration`: the chick match links the roster
@@ -108,6 +116,12 @@ protected:
   /// Runs on entering End: the chick match undoes what StartGame did.
   virtual void StopGame();
 
+  /// Gives the roster's first characters to the players who joined: each steered by a ContollerContoller
+  /// on their device, named "Me" for one and "P1".."P4" for more, and framed by the camera rig's
+  /// SpreadFraming (the rig is then parented to no one). The first one's source becomes `PlayerController`.
+  /// No one joined: the roster stays as built. Runs in PlayGame, before the sequence starts; a team match
+  /// seats its players by side instead (AssignTeamSeats).
+  virtual void SeatLocalPlayers();
   /// The one check of a match manager's required references, for `OnFirstActivation`: false when any is
   /// missing, which is logged, switches the manager off and refuses `PlayGame`.
   bool CheckReferences(std::string_view componentName, std::initializer_list<RequiredReference> references);
@@ -146,6 +160,8 @@ private:
   /// Builds the roster (the human first, named "Me", then the computer players) and the first chicks;
   /// hides the bull and listens to its meals.
   void InitGame();
+  /// Parents the camera rig to `character`, unless the rig frames the local players.
+  void CameraFollow(CharacterThirdPerson& character);
   /// A roster character at a stage point, from `PlayerPrefab`.
   CharacterThirdPerson* CreatePlayer();
   /// A point of `StageArea` at `height`: x drawn before z.
@@ -200,6 +216,9 @@ private:
   std::vector<MealSubscription> chickMeals;  // the roster's eaters, during GamePlay
   std::vector<Subscription<DispatchLostBalanceEvent, CharacterThirdPerson&>> falls;  // the roster's, for good
   Ref<Haptics> deviceHaptics;  // found at enable
+  Ref<LocalPlayers> localPlayers;  // found at enable; none in a game without local players
+  std::vector<Ref<ContollerContoller>> localControls;  // one per seated local player, in joining order
+  bool rigFramesPlayers = false;  // the camera rig frames the local players instead of riding one
 };
 
 }  // namespace tumble

@@ -26,9 +26,10 @@ void GuageView::UnlinkPlayer(LevelManager& levelManager) {
 }
 
 void GuageView::OnChickCounterChanged(const LevelManager::CharacterCounters& table) {
+  const CharacterThirdPerson* followed = Character.Get();
   for (const auto& [who, count] : table) {
     const CharacterThirdPerson* character = who.Get();
-    if (character == nullptr || !character->IsPlayer) continue;
+    if (character == nullptr || (followed != nullptr ? character != followed : !character->IsPlayer)) continue;
     const auto cells = static_cast<std::int64_t>(BGs.size());
     for (std::int64_t i = 0; i < cells; ++i) {
       if (Image* image = BGs[static_cast<std::size_t>(i)].Get()) {

@@ -16,7 +16,8 @@ class Image;
 
 /// The human player's chick gauge: one cell per chick held, coloured `TurnedOnColor` while filled and
 /// white while empty, and the bull icon while the gauge is full. With one cell per chick up to the bull
-/// threshold, the icon shows exactly while the human player owns the bull.
+/// threshold, the icon shows exactly while the human player owns the bull. With several local players each
+/// has a gauge of their own, which follows `Character`.
 class GuageView : public Component {
 public:
   /// The cells, first to last.
@@ -25,6 +26,8 @@ public:
   glm::vec4 TurnedOnColor{1.0f};
   /// Shown while the human player's count reaches the number of cells.
   Ref<Image> BullIcon;
+  /// The character followed; empty: the first human player's (IsPlayer) in the table.
+  Ref<CharacterThirdPerson> Character;
 
   /// RGBA 0..1 of an empty cell.
   static constexpr glm::vec4 kEmptyColour{1.0f};

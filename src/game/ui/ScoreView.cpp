@@ -27,32 +27,20 @@ void ScoreView::StopTracking(LevelManager& levelManager) {
 void ScoreView::OnSmashCounterChanged(const LevelManager::CharacterCounters& table) {
   RankByCount(table, ranking);
 
-  // The human player's position in the ranking; their rank is this plus one wherever their row is shown.
-  std::size_t playerIndex = ranking.size();
-  for (std::size_t i = 0; i < ranking.size(); ++i) {
-    if (ranking[i].first->IsPlayer) {
-      playerIndex = i;
-      break;
-    }
-  }
-  const bool playerFound = playerIndex < ranking.size();
+  // The leaders, then the humans below them; each row's rank is its ranking position plus one.
   const auto topCount = static_cast<std::size_t>(TopRanksCount);
-  std::size_t shown = std::min(ranking.size(), topCount);
-  std::size_t playerRow = playerIndex;
-  if (playerFound && playerIndex >= topCount) {
-    ranking[shown] = ranking[playerIndex];
-    playerRow = shown++;
+  shownRanks.clear();
+  for (std::size_t i = 0; i < ranking.size() && shownRanks.size() < Scores.size(); ++i) {
+    if (i < topCount || ranking[i].first->IsPlayer) shownRanks.push_back(i);
   }
 
   for (std::size_t s = 0; s < Scores.size(); ++s) {
     ScorePart* row = Scores[s].Get();
     if (row == nullptr) continue;
-    row->Object().SetActive(s < shown);
-    if (s >= shown) continue;
-    const auto& [character, points] = ranking[s];
-    const bool isPlayer = playerFound && s == playerRow;
-    const auto rank = static_cast<std::int32_t>((isPlayer ? playerIndex : s) + 1);
-    row->SetName(rank, character->DisplayName, points, isPlayer);
+    row->Object().SetActive(s < shownRanks.size());
+    if (s >= shownRanks.size()) continue;
+    const auto& [character, points] = ranking[shownRanks[s]];
+    row->SetName(static_cast<std::int32_t>(shownRanks[s] + 1), character->DisplayName, points, character->IsPlayer);
   }
 }
 

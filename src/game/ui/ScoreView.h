@@ -16,13 +16,14 @@ namespace tumble {
 class CharacterThirdPerson;
 class ScorePart;
 
-/// The live leaderboard of smash points: the leaders in the first `TopRanksCount` rows, then the human
-/// player's own row (with its true rank) when the player is not among them. Ranks are positions: equal
-/// points keep the table's order, which is the roster's (the human player first), and never share a rank.
+/// The live leaderboard of smash points: the leaders in the first `TopRanksCount` rows, then each human
+/// player's own row (with its true rank, in ranking order) for those not among them, as far as the rows
+/// go; every human's row is marked. Ranks are positions: equal points keep the table's order, which is the
+/// roster's (the human players first), and never share a rank.
 class ScoreView : public Component {
 public:
-  /// The rows, top to bottom; four show the human player outside the top three. Rows beyond the entries
-  /// shown are hidden.
+  /// The rows, top to bottom; four show one human player outside the top three, seven show four. Rows
+  /// beyond the entries shown are hidden.
   std::vector<Ref<ScorePart>> Scores;
 
   /// Listens to `levelManager`'s smash counter changes (leaving a manager tracked before) and shows its
@@ -42,6 +43,7 @@ private:
   Subscription<LevelManager, const LevelManager::CharacterCounters&> tracked;
   // The table sorted by points, kept so that a new ranking reuses its room.
   SmashRanking ranking;
+  std::vector<std::size_t> shownRanks;  // the ranking positions the rows show, top to bottom
 };
 
 }  // namespace tumble

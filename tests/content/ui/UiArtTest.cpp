@@ -96,6 +96,13 @@ const std::vector<PictureCase>& Pictures() {
       {kArtTouch, 128, 128, {{{8, 64}, kWhite}}, false, std::nullopt},
       {kArtCrown, 128, 128, {{{64, 60}, {255, 204, 46, 255}}, {{64, 100}, {219, 31, 51, 255}}}, false, Texel{40, 50}},
       {kArtChickOutline, 128, 128, {{{60, 102}, kWhite}, {{112, 46}, kWhite}}, true, std::nullopt},
+      {kArtKeysLeft, 128, 128, {{{64, 22}, kWhite}, {{29, 58}, kWhite}, {{64, 104}, kWhite}}, false, Texel{15, 15}},
+      {kArtKeysRight, 128, 128, {{{64, 52}, kWhite}, {{40, 88}, kWhite}, {{64, 35}, {33, 20, 20, 255}}}, false,
+       Texel{15, 15}},
+      {kArtPad, 128, 128, {{{64, 45}, kWhite}, {{28, 90}, kWhite}, {{34, 58}, {33, 20, 20, 255}}}, false,
+       Texel{64, 110}},
+      {kArtPadSony, 128, 128, {{{64, 45}, kWhite}, {{28, 90}, kWhite}, {{50, 72}, {33, 20, 20, 255}}}, false,
+       Texel{64, 110}},
   };
   return cases;
 }

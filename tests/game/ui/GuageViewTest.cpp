@@ -49,6 +49,24 @@ TEST(GuageViewTest, StartsEmptyWithTheIconHiddenAndShowsTheHumanPlayersCountOnly
   }
 }
 
+// With several local players each gauge follows its own character, whichever humans come before it.
+TEST(GuageViewTest, AGaugeGivenACharacterFollowsThatOneOnly) {
+  Engine engine;
+  Scene& scene = engine.GetScene();
+  LevelManager& manager = MakeSilentManager(scene);
+  CharacterThirdPerson& p1 = MakeStandIn(scene, "P1", true);
+  CharacterThirdPerson& p2 = MakeStandIn(scene, "P2", true);
+  GuageView& first = MakeGauge(scene, 3);
+  GuageView& second = MakeGauge(scene, 3);
+  first.Character = &p1;
+  second.Character = &p2;
+  first.LinkPlayer(manager);
+  second.LinkPlayer(manager);
+  manager.ChickCounterChanged.Raise({{&p1, 1}, {&p2, 3}});
+  EXPECT_EQ(ReadGauge(first), "o..");
+  EXPECT_EQ(ReadGauge(second), "ooo+bull");
+}
+
 TEST(GuageViewTest, ATableWithoutThePlayerLeavesAFullGaugeAsItIs) {
   Engine engine;
   Scene& scene = engine.GetScene();

@@ -1,0 +1,210 @@
+#include "app/AutoplayPlayers.h"
+
+#include "app/AutoplayInput.h"
+
+#include "content/chickmatch/GamePlayScene.h"
+#include "content/chickmatch/StartPage.h"
+#include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/ContollerContoller.h"
+#include "game/characters/LocalPlayers.h"
+#include "game/match/Constants.h"
+#include "game/match/LevelManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Scene.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsWorld.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace tumble {
+
+namespace {
+
+constexpr double kDecisionSeconds = 0.25;
+constexpr double kDashCooldownSeconds = 2.0;
+constexpr float kSearchRadius = 40.0f;
+constexpr float kDashReach = 2.0f;   // metres to a target at which a bot dashes
+constexpr float kBullFear = 7.0f;    // metres within which the bull bends the path away
+constexpr float kKeyThreshold = 0.38f;  // of a unit direction: past it a keyboard bot holds that key (8 ways)
+
+struct HalfKeys {
+  Key right, left, up, down, dash, join;
+};
+constexpr HalfKeys kLeftKeys{Key::D, Key::A, Key::W, Key::S, Key::Space, Key::Space};
+constexpr HalfKeys kRightKeys{Key::Right, Key::Left, Key::Up, Key::Down, Key::RightControl, Key::RightControl};
+
+const HalfKeys& KeysOf(InputDevice device) {
+  return device.kind == InputDevice::Kind::KeyboardLeft ? kLeftKeys : kRightKeys;
+}
+
+bool Standing(const SceneObject& object) {
+  const auto* character = object.GetComponent<CharacterThirdPerson>();
+  return character == nullptr || character->IsStanding();
+}
+
+}  // namespace
+
+AutoplayPlayers::AutoplayPlayers(Engine& owner, AutoplayInput& menuBot, std::size_t players)
+    : engine(owner), menus(menuBot) {
+  for (std::size_t i = 0; i < std::min(players, kMaxBots); ++i) bots.push_back(Bot{.device = DeviceOf(i)});
+}
+
+InputDevice AutoplayPlayers::DeviceOf(std::size_t index) {
+  if (index == 0) return InputDevice::KeyboardLeft();
+  if (index == 1) return InputDevice::KeyboardRight();
+  return InputDevice::Pad(kFirstPadId + static_cast<std::int32_t>(index) - 2);
+}
+
+void AutoplayPlayers::Poll(Input& input, double seconds) {
+  if (!padsPlugged) {
+    std::vector<std::string> names;
+    for (const Bot& bot : bots) {
+      if (!bot.device.IsPad()) continue;
+      input.PadConnected(bot.device.pad);
+      names.push_back("Scripted pad " + std::to_string(bot.device.pad));
+    }
+    if (!names.empty()) input.SetConnectedPads(std::move(names));
+    padsPlugged = true;
+  }
+  const Scene& scene = engine.GetScene();
+  if (!start) start = scene.FindComponent<StartPage>(true);
+  StartPage* page = start.Get();
+  if (page == nullptr) return;
+  // Everyone joins before PLAY is tapped.
+  if (page->Object().ActiveInHierarchy() && !Join(input)) return;
+  menus.Poll(input, seconds);
+
+  const LevelManager* manager = page->Manager.Get();
+  if (manager == nullptr) return;
+  for (Bot& bot : bots) {
+    const CharacterThirdPerson* body = nullptr;
+    for (const Ref<ContollerContoller>& control : manager->LocalPlayerControls()) {
+      if (control && control->Device == bot.device) body = control->LinkedCharacter();
+    }
+    Steer(input, bot, body, seconds);
+  }
+}
+
+bool AutoplayPlayers::Join(Input& input) {
+  const LocalPlayers* players = LocalPlayers::Of(engine);
+  if (players == nullptr) return true;
+  bool all = true;
+  for (Bot& bot : bots) {
+    if (bot.joinHeld) {
+      SetJoin(input, bot, false);
+      all = false;
+    } else if (players->IndexOf(bot.device) < 0) {
+      SetJoin(input, bot, true);
+      all = false;
+    }
+  }
+  return all;
+}
+
+void AutoplayPlayers::Steer(Input& input, Bot& bot, const CharacterThirdPerson* body, double seconds) {
+  if (bot.dashHeld) SetDash(input, bot, false);  // a dash is one press
+  if (body == nullptr || !body->Object().ActiveInHierarchy()) {
+    Hold(input, bot, glm::vec3(0.0f));
+    return;
+  }
+  if (seconds < bot.nextDecision) return;
+  bot.nextDecision = seconds + kDecisionSeconds;
+  const LevelManager* manager = start->Manager.Get();
+  bool close = false;
+  const glm::vec3 world = ChooseDirection(*manager, *body, close);
+  Hold(input, bot, world);
+  if (close && seconds >= bot.nextDash && !VectorsEqual(world, glm::vec3(0.0f))) {
+    SetDash(input, bot, true);
+    bot.nextDash = seconds + kDashCooldownSeconds;
+  }
+}
+
+void AutoplayPlayers::Hold(Input& input, Bot& bot, glm::vec3 world) {
+  // The sources turn the stick by the camera rig's heading; undo that turn.
+  float rigYaw = 0.0f;
+  if (const LevelManager* manager = start ? start->Manager.Get() : nullptr) {
+    if (const SceneObject* rig = manager->CamContainer.Get()) rigYaw = std::atan2(rig->Forward().x, rig->Forward().z);
+  }
+  const float c = std::cos(-rigYaw);
+  const float s = std::sin(-rigYaw);
+  const glm::vec2 stick{c * world.x + s * world.z, -s * world.x + c * world.z};
+  if (bot.device.IsPad()) {
+    input.SetPadAxis(bot.device.pad, Input::kAxisHorizontal, stick.x);
+    input.SetPadAxis(bot.device.pad, Input::kAxisVertical, stick.y);
+    return;
+  }
+  const HalfKeys& keys = KeysOf(bot.device);
+  const Key horizontal = stick.x > kKeyThreshold ? keys.right : stick.x < -kKeyThreshold ? keys.left : Key::Count;
+  const Key vertical = stick.y > kKeyThreshold ? keys.up : stick.y < -kKeyThreshold ? keys.down : Key::Count;
+  const std::array<Key, 2> wanted{horizontal, vertical};
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (bot.keysHeld[i] == wanted[i]) continue;
+    if (bot.keysHeld[i] != Key::Count) input.KeyReleased(bot.keysHeld[i]);
+    if (wanted[i] != Key::Count) input.KeyPressed(wanted[i]);
+    bot.keysHeld[i] = wanted[i];
+  }
+}
+
+void AutoplayPlayers::SetDash(Input& input, Bot& bot, bool pressed) {
+  bot.dashHeld = pressed;
+  if (bot.device.IsPad()) {
+    input.SetPadButton(bot.device.pad, Input::kButtonFire2, pressed);
+  } else {
+    pressed ? input.KeyPressed(KeysOf(bot.device).dash) : input.KeyReleased(KeysOf(bot.device).dash);
+  }
+}
+
+void AutoplayPlayers::SetJoin(Input& input, Bot& bot, bool pressed) {
+  bot.joinHeld = pressed;
+  if (bot.device.IsPad()) {
+    input.SetPadButton(bot.device.pad, Input::kButtonJoin, pressed);
+  } else {
+    pressed ? input.KeyPressed(KeysOf(bot.device).join) : input.KeyReleased(KeysOf(bot.device).join);
+  }
+}
+
+glm::vec3 AutoplayPlayers::ChooseDirection(const LevelManager& manager, const CharacterThirdPerson& body,
+                                           bool& closeToTarget) {
+  closeToTarget = false;
+  PhysicsWorld* physics = PhysicsWorld::Of(engine);
+  if (physics == nullptr) return glm::vec3(0.0f);
+  const CharacterThirdPerson* bull = manager.Bull.Get();
+  const bool drivingBull = &body == bull;
+  const std::string_view wanted = drivingBull ? Constants::TagPlayer : Constants::TagChick;
+  const glm::vec3 at = body.Object().Position();
+  const int count = physics->OverlapSphere(at, kSearchRadius, found, 1u << Constants::LayerAnimation);
+  glm::vec3 target(0.0f);
+  float best = std::numeric_limits<float>::max();
+  for (int i = 0; i < count; ++i) {
+    const SceneObject& object = found[static_cast<std::size_t>(i)]->Object();
+    if (&object == &body.Object() || !object.CompareTag(wanted) || !Standing(object)) continue;
+    const glm::vec3 offset = object.Position() - at;
+    const float distance = glm::dot(offset, offset);
+    if (distance < best) {
+      best = distance;
+      target = offset;
+    }
+  }
+  glm::vec3 direction = Normalize(glm::vec3(target.x, 0.0f, target.z));
+  closeToTarget = best < kDashReach * kDashReach;
+  if (!drivingBull && bull != nullptr && bull->Object().ActiveInHierarchy()) {
+    const glm::vec3 away = at - bull->Object().Position();
+    const float distance = glm::length(glm::vec2(away.x, away.z));
+    if (distance < kBullFear) direction += 2.0f * (1.0f - distance / kBullFear) * Normalize(glm::vec3(away.x, 0.0f, away.z));
+  }
+  if (VectorsEqual(direction, glm::vec3(0.0f))) {
+    const glm::vec3 toMiddle = kGamePlayArenaCentre - at;
+    direction = Normalize(glm::vec3(toMiddle.x, 0.0f, toMiddle.z));
+  }
+  return Normalize(direction);
+}
+
+}  // namespace tumble

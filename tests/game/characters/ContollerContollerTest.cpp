@@ -109,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(ContollerContollerEdges, GivesTheMoveAndActionOfTheTable) {
   const EdgeCase& c = GetParam();
   if (!std::isnan(c.rigYaw)) {
-    SceneObject& rig = engine.GetScene().CreateObject("CamContainer");
-    rig.SetRotation(Euler(0.0f, c.rigYaw, 0.0f));
-    source->CamContainer = &rig;
+    SceneObject& camContainer = engine.GetScene().CreateObject("CamContainer");
+    camContainer.SetRotation(Euler(0.0f, c.rigYaw, 0.0f));
+    source->CamContainer = &camContainer;
   }
   source->ControlIntensity = c.intensity;
   for (const Feed& feed : c.frames) Play(feed);

@@ -1,0 +1,138 @@
+#include "audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tumble {
+
+namespace {
+
+// Above this level the limiter bends the wave toward full scale instead of clipping it.
+constexpr float kKnee = 0.8f;
+
+float Limit(float sample) {
+  const float size = std::abs(sample);
+  if (size <= kKnee) return sample;
+  const float bent = kKnee + (1.0f - kKnee) * std::tanh((size - kKnee) / (1.0f - kKnee));
+  return sample < 0.0f ? -bent : bent;
+}
+
+float FadeRate(float from, float to, float seconds) {
+  const float samples = std::max(seconds, 0.001f) * static_cast<float>(kAudioSampleRate);
+  return std::max(std::abs(to - from), 1e-6f) / samples;
+}
+
+}  // namespace
+
+void Mixer::Start(const VoiceStart& start) {
+  if (start.buffer == nullptr || start.buffer->samples.empty() || start.pitch <= 0.0f) return;
+  Voice* chosen = nullptr;
+  double leastLeft = 0.0;
+  for (Voice& voice : voices) {
+    if (voice.buffer == nullptr) {
+      chosen = &voice;
+      break;
+    }
+    const double left = (static_cast<double>(voice.buffer->samples.size()) - voice.position) / voice.step;
+    if (chosen == nullptr || left < leastLeft) {
+      chosen = &voice;
+      leastLeft = left;
+    }
+  }
+  *chosen = Voice{.buffer = start.buffer,
+                  .position = 0.0,
+                  .step = start.pitch,
+                  .gainLeft = start.gainLeft,
+                  .gainRight = start.gainRight,
+                  .bus = start.bus};
+}
+
+void Mixer::PlayMusic(const SoundBuffer* buffer, float gain, float fadeSeconds) {
+  if (buffer == nullptr || buffer->samples.empty()) return;
+  if (music.buffer != buffer) {
+    music = Music{.buffer = buffer, .position = 0, .gain = 0.0f};
+  }
+  music.target = gain;
+  music.rate = FadeRate(music.gain, gain, fadeSeconds);
+}
+
+void Mixer::StopMusic(float fadeSeconds) {
+  if (music.buffer == nullptr) return;
+  music.target = 0.0f;
+  music.rate = FadeRate(music.gain, 0.0f, fadeSeconds);
+}
+
+void Mixer::Mix(std::span<float> out) {
+  std::fill(out.begin(), out.end(), 0.0f);
+  for (Voice& voice : voices) {
+    if (voice.buffer != nullptr) MixVoice(voice, out);
+  }
+  MixMusic(out);
+  for (float& sample : out) sample = Limit(sample);
+}
+
+void Mixer::MixVoice(Voice& voice, std::span<float> out) const {
+  const std::vector<float>& samples = voice.buffer->samples;
+  const float bus = busGains[Index(voice.bus)];
+  const float left = voice.gainLeft * bus;
+  const float right = voice.gainRight * bus;
+  const double last = static_cast<double>(samples.size() - 1);
+  double position = voice.position;
+  const std::size_t frames = out.size() / 2;
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    if (position >= last) {
+      voice.buffer = nullptr;
+      return;
+    }
+    const auto index = static_cast<std::size_t>(position);
+    const auto fraction = static_cast<float>(position - static_cast<double>(index));
+    const float sample = samples[index] + fraction * (samples[index + 1] - samples[index]);
+    out[2 * frame] += left * sample;
+    out[2 * frame + 1] += right * sample;
+    position += voice.step;
+  }
+  voice.position = position;
+}
+
+void Mixer::MixMusic(std::span<float> out) {
+  if (music.buffer == nullptr) return;
+  const std::vector<float>& samples = music.buffer->samples;
+  const float bus = busGains[Index(Bus::Music)];
+  const std::size_t frames = out.size() / 2;
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    if (music.gain < music.target) {
+      music.gain = std::min(music.target, music.gain + music.rate);
+    } else if (music.gain > music.target) {
+      music.gain = std::max(music.target, music.gain - music.rate);
+    }
+    if (music.gain <= 0.0f && music.target <= 0.0f) {
+      music.buffer = nullptr;
+      return;
+    }
+    // Equal on both sides: the centre of an equal-power pan.
+    const float sample = samples[music.position] * music.gain * bus * 0.7071f;
+    out[2 * frame] += sample;
+    out[2 * frame + 1] += sample;
+    if (++music.position >= samples.size()) {
+      if (!music.buffer->loops) {
+        music.buffer = nullptr;
+        return;
+      }
+      music.position = 0;
+    }
+  }
+}
+
+void Mixer::ToS16(std::span<const float> in, std::span<std::int16_t> out) {
+  const std::size_t count = std::min(in.size(), out.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const float clamped = std::clamp(in[i], -1.0f, 1.0f);
+    out[i] = static_cast<std::int16_t>(std::lrint(clamped * 32767.0f));
+  }
+}
+
+int Mixer::ActiveVoices() const {
+  return static_cast<int>(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return v.buffer != nullptr; }));
+}
+
+}  // namespace tumble

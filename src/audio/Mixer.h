@@ -1,0 +1,70 @@
+#pragma once
+
+#include "audio/SoundBuffer.h"
+#include "audio/SoundId.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace tumble {
+
+/// One sound to start in the mix.
+struct VoiceStart {
+  const SoundBuffer* buffer = nullptr;  ///< must outlive the voice (the library's live for the run)
+  float gainLeft = 0.0f;                ///< the play's volume after panning and distance
+  float gainRight = 0.0f;
+  float pitch = 1.0f;                   ///< playback rate: 1.1 plays 10% higher and shorter
+  Bus bus = Bus::Effects;
+};
+
+/// The software mix: a fixed set of voices reading mono buffers at their own pitch (linear interpolation)
+/// into a stereo stream, a music channel that fades, a gain per bus and a soft limiter. It allocates
+/// nothing after construction and is used from one thread at a time (the device's, in the window).
+class Mixer {
+public:
+  static constexpr int kVoiceCount = 32;
+
+  /// Starts a voice; with every voice busy, the one nearest its end gives way.
+  void Start(const VoiceStart& start);
+  /// Fades `buffer` in to `gain` over `fadeSeconds`; the buffer already playing just fades to the new gain.
+  void PlayMusic(const SoundBuffer* buffer, float gain, float fadeSeconds);
+  /// Fades the music out over `fadeSeconds`, then stops it.
+  void StopMusic(float fadeSeconds);
+  void SetBusGain(Bus bus, float gain) { busGains[Index(bus)] = gain; }
+
+  /// Writes `out.size() / 2` stereo frames (left, right interleaved) of everything playing into `out`,
+  /// replacing what it held, and moves the voices on.
+  void Mix(std::span<float> out);
+  /// Converts a mixed stream to signed 16-bit samples.
+  static void ToS16(std::span<const float> in, std::span<std::int16_t> out);
+
+  int ActiveVoices() const;
+  bool MusicPlaying() const { return music.buffer != nullptr; }
+
+private:
+  struct Voice {
+    const SoundBuffer* buffer = nullptr;  // nullptr: free
+    double position = 0.0;                // samples into the buffer
+    float step = 1.0f;
+    float gainLeft = 0.0f;
+    float gainRight = 0.0f;
+    Bus bus = Bus::Effects;
+  };
+  struct Music {
+    const SoundBuffer* buffer = nullptr;
+    std::size_t position = 0;
+    float gain = 0.0f;    // now
+    float target = 0.0f;  // where the fade goes
+    float rate = 0.0f;    // gain change per sample, positive
+  };
+
+  void MixVoice(Voice& voice, std::span<float> out) const;
+  void MixMusic(std::span<float> out);
+
+  std::array<Voice, kVoiceCount> voices{};
+  Music music;
+  std::array<float, kBusCount> busGains{1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace tumble

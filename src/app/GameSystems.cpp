@@ -10,6 +10,7 @@ GameSystems::GameSystems(Engine& engine, std::unique_ptr<RenderBackend> backend)
       widgets(engine),
       haptics(engine),
       ads(engine),
-      social(engine) {}
+      social(engine),
+      audio(engine) {}
 
 }  // namespace tumble

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animation/AnimationSystem.h"
+#include "audio/AudioSystem.h"
 #include "physics/PhysicsWorld.h"
 #include "render/RenderBackend.h"
 #include "render/RenderSystem.h"
@@ -31,6 +32,7 @@ struct GameSystems {
   Haptics haptics;  // a window's first pad rumbles it; headless, the game asks and skips
   AdService ads;    // shows end at once until the run sets a policy (the window's puts cards up)
   SocialSdk social;  // activations are only counted until the run gives it a file
+  AudioSystem audio;  // records plays until a window gives it a device
 };
 
 }  // namespace tumble

@@ -14,6 +14,7 @@
 #include "game/characters/VirtualJoystickControllerWithAction.h"
 #include "game/fx/FXManager.h"
 #include "game/match/Constants.h"
+#include "game/match/ChickMatchSounds.h"
 #include "game/match/LevelManager.h"
 #include "game/movers/AlignToTarget.h"
 #include "game/services/AdManager.h"
@@ -167,6 +168,7 @@ void RegisterGamePlayScene(Engine& engine) {
     manager.Chick = chick;
 
     scene.CreateObject("RosterColours").AddComponent<RosterColours>().Manager = &manager;
+    manager.Object().AddComponent<ChickMatchSounds>().Manager = &manager;
     const GamePlayInterfaceParts ui = BuildGamePlayInterface(scene, manager, joystick);
 
     // The services a player meets here: ads around the match, and the app's activation report.

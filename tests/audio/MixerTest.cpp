@@ -1,0 +1,105 @@
+#include "audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tumble::test {
+namespace {
+
+SoundBuffer Constant(float value, std::size_t samples, bool loops = false) {
+  SoundBuffer buffer;
+  buffer.samples.assign(samples, value);
+  buffer.loops = loops;
+  return buffer;
+}
+
+/// Frames in which `out` (interleaved stereo) is not silent on the left.
+int SoundingFrames(const std::vector<float>& out) {
+  int frames = 0;
+  for (std::size_t i = 0; i < out.size(); i += 2) frames += out[i] != 0.0f ? 1 : 0;
+  return frames;
+}
+
+TEST(Mixer, AVoiceAtTwiceThePitchEndsInHalfTheFrames) {
+  const SoundBuffer sound = Constant(0.5f, 1001);
+  for (const float pitch : {1.0f, 2.0f, 0.5f}) {
+    Mixer mixer;
+    mixer.Start({.buffer = &sound, .gainLeft = 1.0f, .gainRight = 1.0f, .pitch = pitch});
+    std::vector<float> out(2 * 4000);
+    mixer.Mix(out);
+    EXPECT_EQ(SoundingFrames(out), static_cast<int>(std::ceil(1000.0f / pitch))) << "pitch " << pitch;
+    EXPECT_EQ(mixer.ActiveVoices(), 0);
+  }
+}
+
+TEST(Mixer, InterpolatesBetweenSamplesAtAFractionalPitch) {
+  SoundBuffer ramp;
+  for (int i = 0; i < 11; ++i) ramp.samples.push_back(0.05f * static_cast<float>(i));
+  Mixer mixer;
+  mixer.Start({.buffer = &ramp, .gainLeft = 1.0f, .gainRight = 0.0f, .pitch = 0.5f});
+  std::vector<float> out(2 * 4);
+  mixer.Mix(out);
+  EXPECT_FLOAT_EQ(out[0], 0.0f);
+  EXPECT_FLOAT_EQ(out[2], 0.025f);
+  EXPECT_FLOAT_EQ(out[4], 0.05f);
+  EXPECT_FLOAT_EQ(out[6], 0.075f);
+  EXPECT_FLOAT_EQ(out[1], 0.0f);  // the right side has no gain
+}
+
+TEST(Mixer, ScalesEachVoiceByItsBus) {
+  const SoundBuffer sound = Constant(0.5f, 100);
+  Mixer mixer;
+  mixer.SetBusGain(Bus::Interface, 0.5f);
+  mixer.Start({.buffer = &sound, .gainLeft = 1.0f, .gainRight = 1.0f, .bus = Bus::Effects});
+  mixer.Start({.buffer = &sound, .gainLeft = 1.0f, .gainRight = 0.0f, .bus = Bus::Interface});
+  std::vector<float> out(2 * 10);
+  mixer.Mix(out);
+  EXPECT_FLOAT_EQ(out[0], 0.75f);
+  EXPECT_FLOAT_EQ(out[1], 0.5f);
+}
+
+TEST(Mixer, FadesTheMusicInAndOutOverTheGivenTime) {
+  const SoundBuffer loop = Constant(1.0f, 1000, true);
+  Mixer mixer;
+  mixer.PlayMusic(&loop, 1.0f, 0.1f);
+  const auto fadeFrames = static_cast<std::size_t>(0.1f * kAudioSampleRate);
+  std::vector<float> out(2 * (fadeFrames + 100));
+  mixer.Mix(out);
+  EXPECT_NEAR(out[2 * (fadeFrames / 2)], 0.5f * 0.7071f, 0.01f);  // halfway up
+  EXPECT_NEAR(out.back(), 0.7071f, 1e-4f);                         // the centre of an equal-power pan
+  mixer.StopMusic(0.1f);
+  mixer.Mix(out);
+  EXPECT_FALSE(mixer.MusicPlaying());
+  EXPECT_EQ(out.back(), 0.0f);
+}
+
+TEST(Mixer, NeverLetsTheMixPastFullScale) {
+  const SoundBuffer loud = Constant(1.0f, 2000);
+  Mixer mixer;
+  for (int i = 0; i < Mixer::kVoiceCount + 4; ++i) mixer.Start({.buffer = &loud, .gainLeft = 1.0f, .gainRight = 1.0f});
+  EXPECT_EQ(mixer.ActiveVoices(), Mixer::kVoiceCount);
+  std::vector<float> out(2 * 512);
+  mixer.Mix(out);
+  EXPECT_LE(*std::max_element(out.begin(), out.end()), 1.0f);
+  EXPECT_GT(out[0], 0.95f);
+  std::vector<std::int16_t> pcm(out.size());
+  Mixer::ToS16(out, pcm);
+  EXPECT_LE(pcm[0], 32767);
+  EXPECT_GT(pcm[0], 31000);
+}
+
+TEST(Mixer, LeavesQuietSoundsAsTheyAre) {
+  const SoundBuffer quiet = Constant(0.3f, 100);
+  Mixer mixer;
+  mixer.Start({.buffer = &quiet, .gainLeft = 1.0f, .gainRight = 0.5f});
+  std::vector<float> out(2 * 10);
+  mixer.Mix(out);
+  EXPECT_FLOAT_EQ(out[0], 0.3f);
+  EXPECT_FLOAT_EQ(out[1], 0.15f);
+}
+
+}  // namespace
+}  // namespace tumble::test

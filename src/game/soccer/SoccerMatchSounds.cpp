@@ -89,7 +89,8 @@ void SoccerMatchSounds::OnBallContact(const Contact& contact) {
   // Walls are static; the floor is too, but its normal points up.
   if (contact.otherBody != nullptr || contact.pointCount == 0) return;
   if (std::abs(contact.points[0].normal.y) > kFloorNormalY) return;
-  const float speed = glm::length(contact.relativeVelocity);
+  // The speed into the wall, not along it: a ball grazing a board is not a knock.
+  const float speed = std::abs(glm::dot(contact.relativeVelocity, contact.points[0].normal));
   if (speed < kQuietBounceSpeed) return;
   AudioSystem* sound = Audio();
   if (sound == nullptr) return;

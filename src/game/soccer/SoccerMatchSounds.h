@@ -21,7 +21,7 @@ class SoccerMatchSounds : public MatchSounds {
 public:
   /// The soccer match's manager. Required.
   Ref<LevelManagerSoccerMode> Manager;
-  /// m/s of the ball against a wall heard at full volume; slower knocks are softer.
+  /// m/s of the ball into a wall (along its normal) heard at full volume; slower knocks are softer.
   static constexpr float kFullBounceSpeed = 12.0f;
   /// m/s below which the ball touching a wall is not heard.
   static constexpr float kQuietBounceSpeed = 1.0f;

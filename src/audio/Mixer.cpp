@@ -7,16 +7,6 @@ namespace tumble {
 
 namespace {
 
-// Above this level the limiter bends the wave toward full scale instead of clipping it.
-constexpr float kKnee = 0.8f;
-
-float Limit(float sample) {
-  const float size = std::abs(sample);
-  if (size <= kKnee) return sample;
-  const float bent = kKnee + (1.0f - kKnee) * std::tanh((size - kKnee) / (1.0f - kKnee));
-  return sample < 0.0f ? -bent : bent;
-}
-
 float FadeRate(float from, float to, float seconds) {
   const float samples = std::max(seconds, 0.001f) * static_cast<float>(kAudioSampleRate);
   return std::max(std::abs(to - from), 1e-6f) / samples;
@@ -68,7 +58,22 @@ void Mixer::Mix(std::span<float> out) {
     if (voice.buffer != nullptr) MixVoice(voice, out);
   }
   MixMusic(out);
-  for (float& sample : out) sample = Limit(sample);
+  LimitPeaks(out);
+}
+
+void Mixer::LimitPeaks(std::span<float> out) {
+  // Per frame, one gain for both sides so the picture does not lean. The follower rises at once to a peak,
+  // so the gain below it always keeps the frame under the ceiling; it falls back exponentially.
+  static const float kFall = std::exp(-1.0f / (kLimiterRelease * static_cast<float>(kAudioSampleRate)));
+  for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
+    const float peak = std::max(std::abs(out[i]), std::abs(out[i + 1]));
+    envelope = std::max(peak, envelope * kFall);
+    if (envelope > kCeiling) {
+      const float gain = kCeiling / envelope;
+      out[i] *= gain;
+      out[i + 1] *= gain;
+    }
+  }
 }
 
 void Mixer::MixVoice(Voice& voice, std::span<float> out) const {

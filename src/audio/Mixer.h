@@ -19,11 +19,17 @@ struct VoiceStart {
 };
 
 /// The software mix: a fixed set of voices reading mono buffers at their own pitch (linear interpolation)
-/// into a stereo stream, a music channel that fades, a gain per bus and a soft limiter. It allocates
-/// nothing after construction and is used from one thread at a time (the device's, in the window).
+/// into a stereo stream, a music channel that fades, a gain per bus and a limiter that keeps the stream
+/// under kCeiling (its gain drops at once on a peak and comes back over kLimiterRelease, so a crowd of hits
+/// gets quieter instead of clipping). It allocates nothing after construction and is used from one
+/// thread at a time (the device's, in the window).
 class Mixer {
 public:
   static constexpr int kVoiceCount = 32;
+  /// The largest magnitude the mix puts out: -1 dBFS, so that no converter after it clips.
+  static constexpr float kCeiling = 0.891f;
+  /// Seconds the limiter's gain takes to come back up by a factor of e after a peak.
+  static constexpr float kLimiterRelease = 0.15f;
 
   /// Starts a voice; with every voice busy, the one nearest its end gives way.
   void Start(const VoiceStart& start);
@@ -61,10 +67,12 @@ private:
 
   void MixVoice(Voice& voice, std::span<float> out) const;
   void MixMusic(std::span<float> out);
+  void LimitPeaks(std::span<float> out);
 
   std::array<Voice, kVoiceCount> voices{};
   Music music;
   std::array<float, kBusCount> busGains{1.0f, 1.0f, 1.0f};
+  float envelope = 0.0f;  // the limiter's peak follower
 };
 
 }  // namespace tumble

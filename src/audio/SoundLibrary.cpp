@@ -44,7 +44,8 @@ std::vector<float> Dash() {
   synth::AddNoise(out, 1.0f, 23);
   synth::LowPass(Part(out, 0.0f, 0.16f), 350.0f, 3200.0f);
   synth::LowPass(Part(out, 0.16f, 0.2f), 3200.0f, 500.0f);
-  synth::LowPass(out, 4000.0f);
+  synth::LowPass(out, 3000.0f);
+  synth::LowPass(out, 3000.0f);
   synth::HighPass(out, 150.0f);
   synth::AttackRelease(out, 0.14f, 0.22f);
   synth::Normalise(out, 0.5f);
@@ -130,12 +131,14 @@ std::vector<float> CrowdCheer() {
   std::vector<float> out = synth::Silence(2.2f);
   synth::AddNoise(out, 1.0f, 67);
   synth::HighPass(out, 350.0f);
-  synth::LowPass(out, 2600.0f);
+  // Twice through the one-pole: a crowd's roar, not a hiss.
+  synth::LowPass(out, 1800.0f);
+  synth::LowPass(out, 1800.0f);
   for (int voice = 0; voice < 9; ++voice) {
     const float start = 0.05f * static_cast<float>(voice % 5);
     std::span<float> part = Part(out, start, 1.9f - start);
     std::vector<float> shout(part.size(), 0.0f);
-    synth::AddTone(shout, 300.0f + 47.0f * static_cast<float>(voice), 0.12f, Wave::Triangle,
+    synth::AddTone(shout, 300.0f + 47.0f * static_cast<float>(voice), 0.25f, Wave::Triangle,
                    4.0f + 0.7f * static_cast<float>(voice), 0.04f);
     synth::AttackRelease(shout, 0.2f, 0.8f);
     synth::MixInto(part, shout, 0, 1.0f);

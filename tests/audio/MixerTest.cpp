@@ -76,19 +76,24 @@ TEST(Mixer, FadesTheMusicInAndOutOverTheGivenTime) {
   EXPECT_EQ(out.back(), 0.0f);
 }
 
-TEST(Mixer, NeverLetsTheMixPastFullScale) {
+TEST(Mixer, KeepsACrowdOfLoudVoicesUnderTheCeilingAndRecoversAfterIt) {
   const SoundBuffer loud = Constant(1.0f, 2000);
+  const SoundBuffer quiet = Constant(0.5f, 200000);
   Mixer mixer;
+  mixer.Start({.buffer = &quiet, .gainLeft = 1.0f, .gainRight = 1.0f});
   for (int i = 0; i < Mixer::kVoiceCount + 4; ++i) mixer.Start({.buffer = &loud, .gainLeft = 1.0f, .gainRight = 1.0f});
   EXPECT_EQ(mixer.ActiveVoices(), Mixer::kVoiceCount);
   std::vector<float> out(2 * 512);
   mixer.Mix(out);
-  EXPECT_LE(*std::max_element(out.begin(), out.end()), 1.0f);
-  EXPECT_GT(out[0], 0.95f);
+  for (const float sample : out) ASSERT_LE(std::abs(sample), Mixer::kCeiling + 1e-6f);
+  EXPECT_NEAR(out[0], Mixer::kCeiling, 1e-5f);
+  // Long after the crowd ended the quiet voice is back at its own level: the gain recovered.
+  std::vector<float> later(2 * static_cast<std::size_t>(10.0f * Mixer::kLimiterRelease * kAudioSampleRate));
+  mixer.Mix(later);
+  EXPECT_NEAR(later.back(), 0.5f, 0.001f);
   std::vector<std::int16_t> pcm(out.size());
   Mixer::ToS16(out, pcm);
-  EXPECT_LE(pcm[0], 32767);
-  EXPECT_GT(pcm[0], 31000);
+  EXPECT_EQ(pcm[0], static_cast<std::int16_t>(std::lrint(Mixer::kCeiling * 32767.0f)));
 }
 
 TEST(Mixer, LeavesQuietSoundsAsTheyAre) {

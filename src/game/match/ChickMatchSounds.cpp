@@ -65,7 +65,7 @@ void ChickMatchSounds::OnBullMeal(SceneObject& bull, Eatable& /*eaten*/) {
 }
 
 void ChickMatchSounds::OnFall(CharacterThirdPerson& character) {
-  if (AudioSystem* sound = Audio()) sound->PlayAt(SoundId::BodyImpact, character.Object().Position(), 1.0f, 0.8f);
+  if (AudioSystem* sound = Audio()) sound->PlayAt(SoundId::BodyImpact, character.Object().Position(), kLoudestKnock, 0.8f);
 }
 
 void ChickMatchSounds::OnChickCounters(const LevelManager::CharacterCounters& /*counters*/) {

@@ -29,9 +29,10 @@ constexpr int kCountdownBeeps = 3;  // one a second of the 3 s countdown
 
 float MatchSounds::ImpactVolume(float impulse) {
   if (!(impulse >= kImpactThreshold)) return 0.0f;
-  // Loudness grows with the log of the impulse, as hearing does; a threshold hit is soft, not silent.
+  // Loudness grows with the log of the impulse, as hearing does; a threshold hit is soft, not silent. Knocks
+  // are the match's constant undertone: the hardest stays below the cues.
   const float span = std::log(kFullImpact / kImpactThreshold);
-  return std::clamp(0.25f + 0.75f * std::log(impulse / kImpactThreshold) / span, 0.25f, 1.0f);
+  return std::clamp(0.2f + (kLoudestKnock - 0.2f) * std::log(impulse / kImpactThreshold) / span, 0.2f, kLoudestKnock);
 }
 
 float MatchSounds::ContactImpulse(const Muscle& muscle, const Contact& contact) {
@@ -131,7 +132,7 @@ void MatchSounds::Ears::OnMuscleContact(Muscle& muscle, const Contact& contact) 
   lastKnock = now;
   const glm::vec3 at = contact.pointCount > 0 ? contact.points[0].position : muscle.Body().Object().Position();
   // Harder hits sound deeper.
-  sound->PlayAt(SoundId::BodyImpact, at, volume, 1.15f - 0.3f * volume);
+  sound->PlayAt(SoundId::BodyImpact, at, volume, 1.15f - 0.4f * volume);
 }
 
 void MatchSounds::OnDash(ActionBase& action) {

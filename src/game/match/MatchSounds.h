@@ -35,8 +35,10 @@ class MatchSounds : public Component {
 public:
   /// N·s a hit must put through a muscle to be heard: below it, feet and brushes stay quiet.
   static constexpr float kImpactThreshold = 6.0f;
-  /// N·s of a hit heard at full volume.
+  /// N·s of a hit heard at kLoudestKnock.
   static constexpr float kFullImpact = 30.0f;
+  /// The volume of the hardest knocks.
+  static constexpr float kLoudestKnock = 0.7f;
   /// Seconds from the end's whistle to the win or lose stinger.
   static constexpr float kStingerDelay = 0.7f;
   /// Seconds after the stinger before the music comes back, when it has rung out.

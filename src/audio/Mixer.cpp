@@ -62,17 +62,31 @@ void Mixer::Mix(std::span<float> out) {
 }
 
 void Mixer::LimitPeaks(std::span<float> out) {
-  // Per frame, one gain for both sides so the picture does not lean. The follower rises at once to a peak,
-  // so the gain below it always keeps the frame under the ceiling; it falls back exponentially.
-  static const float kFall = std::exp(-1.0f / (kLimiterRelease * static_cast<float>(kAudioSampleRate)));
+  static const float kRise = 1.0f - std::exp(-1.0f / (kLimiterRelease * static_cast<float>(kAudioSampleRate)));
   for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
     const float peak = std::max(std::abs(out[i]), std::abs(out[i + 1]));
-    envelope = std::max(peak, envelope * kFall);
-    if (envelope > kCeiling) {
-      const float gain = kCeiling / envelope;
-      out[i] *= gain;
-      out[i + 1] *= gain;
+    // The oldest frame leaves the line as the new one takes its place.
+    const auto slot = static_cast<std::size_t>(next);
+    const float left = delayed[2 * slot];
+    const float right = delayed[2 * slot + 1];
+    // Each frame asks for a gain that leans from 1 down to what it needs by the time it leaves the line;
+    // the frame leaving now is held to its own, so the output never passes the ceiling. The same gain on
+    // both sides keeps the picture still.
+    float allowed = 1.0f - cuts[slot];
+    cutting -= cuts[slot] > 0.0f ? 1 : 0;
+    delayed[2 * slot] = out[i];
+    delayed[2 * slot + 1] = out[i + 1];
+    cuts[slot] = peak > kCeiling ? 1.0f - kCeiling / peak : 0.0f;
+    cutting += cuts[slot] > 0.0f ? 1 : 0;
+    next = (next + 1) % kLookAhead;
+    for (int k = 0; cutting > 0 && k < kLookAhead; ++k) {
+      const float cut = cuts[static_cast<std::size_t>((next + k) % kLookAhead)];
+      const float lean = static_cast<float>(k + 1) / static_cast<float>(kLookAhead);  // calls until it leaves
+      if (cut > 0.0f) allowed = std::min(allowed, 1.0f - cut * (1.0f - lean));
     }
+    limiterGain = std::min(allowed, limiterGain + (1.0f - limiterGain) * kRise);
+    out[i] = left * limiterGain;
+    out[i + 1] = right * limiterGain;
   }
 }
 

@@ -19,9 +19,10 @@ struct VoiceStart {
 };
 
 /// The software mix: a fixed set of voices reading mono buffers at their own pitch (linear interpolation)
-/// into a stereo stream, a music channel that fades, a gain per bus and a limiter that keeps the stream
-/// under kCeiling (its gain drops at once on a peak and comes back over kLimiterRelease, so a crowd of hits
-/// gets quieter instead of clipping). It allocates nothing after construction and is used from one
+/// into a stereo stream, a music channel that fades, a gain per bus and a look-ahead limiter that keeps
+/// the stream under kCeiling: it hears kLookAhead frames ahead (the stream is that late), leans its gain
+/// down over them to meet a peak and lets it back up over kLimiterRelease, so a crowd of hits gets quieter
+/// instead of clipping or flattening. It allocates nothing after construction and is used from one
 /// thread at a time (the device's, in the window).
 class Mixer {
 public:
@@ -30,6 +31,8 @@ public:
   static constexpr float kCeiling = 0.891f;
   /// Seconds the limiter's gain takes to come back up by a factor of e after a peak.
   static constexpr float kLimiterRelease = 0.15f;
+  /// Frames the limiter looks ahead, and the stream's delay: 1.5 ms.
+  static constexpr int kLookAhead = 64;
 
   /// Starts a voice; with every voice busy, the one nearest its end gives way.
   void Start(const VoiceStart& start);
@@ -72,7 +75,12 @@ private:
   std::array<Voice, kVoiceCount> voices{};
   Music music;
   std::array<float, kBusCount> busGains{1.0f, 1.0f, 1.0f};
-  float envelope = 0.0f;  // the limiter's peak follower
+  // The limiter's delay line: frames in, how far below 1 the gain each needs is, where the next one goes.
+  std::array<float, 2 * kLookAhead> delayed{};
+  std::array<float, kLookAhead> cuts{};
+  int next = 0;
+  int cutting = 0;           // frames in the line with a cut: none, and the line needs no scan
+  float limiterGain = 1.0f;
 };
 
 }  // namespace tumble

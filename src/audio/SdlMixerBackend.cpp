@@ -45,6 +45,12 @@ SdlMixerBackend::~SdlMixerBackend() {
   if (!open) return;
   Mix_HookMusic(nullptr, nullptr);
   Mix_CloseAudio();
+  if (blocks > 0) {
+    const double microseconds = 1e6 / static_cast<double>(SDL_GetPerformanceFrequency());
+    Log::Info("Sound: {} blocks mixed, {:.1f} us on average, {:.1f} us at most", blocks,
+              static_cast<double>(ticksTotal) / static_cast<double>(blocks) * microseconds,
+              static_cast<double>(ticksLongest) * microseconds);
+  }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -106,6 +112,7 @@ void SdlMixerBackend::Apply(const Command& command) {
 
 void SdlMixerBackend::Fill(void* self, std::uint8_t* stream, int bytes) {
   auto& backend = *static_cast<SdlMixerBackend*>(self);
+  const std::uint64_t started = SDL_GetPerformanceCounter();
   const std::size_t end = backend.head.load(std::memory_order_acquire);
   std::size_t at = backend.tail.load(std::memory_order_relaxed);
   for (; at != end; ++at) backend.Apply(backend.ring[at % kRingSize]);
@@ -121,6 +128,10 @@ void SdlMixerBackend::Fill(void* self, std::uint8_t* stream, int bytes) {
     out += now;
     samples -= now;
   }
+  const std::uint64_t took = SDL_GetPerformanceCounter() - started;
+  ++backend.blocks;
+  backend.ticksTotal += took;
+  backend.ticksLongest = std::max(backend.ticksLongest, took);
 }
 
 }  // namespace tumble

@@ -31,6 +31,7 @@ public:
 
   /// Commands that found the ring full and were dropped (a stalled device).
   std::uint64_t Dropped() const { return dropped.load(std::memory_order_relaxed); }
+  /// Closing says how many blocks were mixed and what they cost (mean and longest), in the log.
 
 private:
   struct Command {
@@ -55,6 +56,10 @@ private:
   Mixer mixer;                  // the device's thread's alone once open
   std::vector<float> scratch;   // one block of float frames, sized at open
   bool open = false;
+  // The device's thread's own, read once it has stopped: the blocks mixed and their cost in counter ticks.
+  std::uint64_t blocks = 0;
+  std::uint64_t ticksTotal = 0;
+  std::uint64_t ticksLongest = 0;
 };
 
 }  // namespace tumble

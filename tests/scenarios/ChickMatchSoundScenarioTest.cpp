@@ -109,14 +109,13 @@ struct RecordedMatch {
     won = !ranking.empty() && ranking.front().first == manager->AllCharactersAndControllers().front().first.Get();
     moments = log.moments;
     records = systems.audio.Recorder()->Records();
-    library = &systems.audio.Library();
     engine.SetInputBackend(nullptr);
   }
 
   std::map<std::string, std::vector<double>> moments;
   std::vector<PlayRecord> records;
   bool won = false;
-  const SoundLibrary* library = nullptr;  // only its traits are read, which are the same in every library
+  SoundLibrary library;  // the same sounds and traits as the match's: the build makes them alike
 };
 
 const RecordedMatch& Match() {
@@ -132,18 +131,18 @@ bool Heard(const std::vector<PlayRecord>& records, PlayRecord::Kind kind, SoundI
   return false;
 }
 
-/// Whether `sound` had its limit of plays sounding at `at`, so that another was rightly dropped.
+/// Whether `sound` had its limit of plays sounding at `at` (each for its length at its own pitch), so that
+/// another was rightly dropped.
 bool AtItsLimit(const std::vector<PlayRecord>& records, const SoundLibrary& library, SoundId sound, double at) {
-  const SoundTraits& traits = library.Traits(sound);
-  const double longest = library.Buffer(sound).Duration() / (1.0 - traits.pitchSpread);
+  const double length = library.Buffer(sound).Duration();
   int sounding = 0;
   for (const PlayRecord& record : records) {
     if (record.kind == PlayRecord::Kind::Sound && record.sound == sound && record.time <= at + 1e-9 &&
-        record.time > at - longest) {
+        record.time + length / record.pitch > at) {
       ++sounding;
     }
   }
-  return sounding >= traits.maxAtOnce;
+  return sounding >= library.Traits(sound).maxAtOnce;
 }
 
 class ChickMatchSound : public ::testing::TestWithParam<Cue> {};
@@ -158,7 +157,7 @@ TEST_P(ChickMatchSound, IsHeardAtEachOfItsEvents) {
     if (Heard(match.records, PlayRecord::Kind::Sound, cue.sound, at + cue.after)) {
       ++heard;
     } else {
-      EXPECT_TRUE(AtItsLimit(match.records, *match.library, cue.sound, at + cue.after))
+      EXPECT_TRUE(AtItsLimit(match.records, match.library, cue.sound, at + cue.after))
           << cue.event << " at " << at << " s: no " << SoundName(cue.sound) << " " << cue.after << " s later";
     }
   }

@@ -10,6 +10,7 @@
 #include "app/SdlInputBackend.h"
 #include "app/SdlWindow.h"
 
+#include "audio/SdlMixerBackend.h"
 #include "content/Content.h"
 #include "game/match/LevelManager.h"
 #include "game/match/MatchRecorder.h"
@@ -17,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "physics/PhysicsWorld.h"
+#include "render/Camera.h"
 
 #include <SDL2/SDL.h>
 #include <glm/vec3.hpp>
@@ -132,6 +134,8 @@ int RunWindowed(const Run& run, GameSystems& systems, InputBackend* bot) {
   // The renderer comes after the window, whose context it draws into, and goes before it.
   const std::unique_ptr<GameRenderer> renderer = GameRenderer::Create(run.engine, run.options.quality);
   if (!renderer) return 1;
+  // Without a device (none on the machine, or SDL_AUDIODRIVER says so) the game plays on silent.
+  if (auto device = SdlMixerBackend::Open()) systems.audio.SetBackend(std::move(device));
   if (!run.options.screenshot.empty()) renderer->ScreenshotAt(*run.options.frames, run.options.screenshot);
 
   // A screenshot names a moment by its frame: the game steps as a headless run does and is not paced.
@@ -150,6 +154,7 @@ int RunWindowed(const Run& run, GameSystems& systems, InputBackend* bot) {
     if (const auto deadline = pacer.Deadline()) std::this_thread::sleep_until(*deadline);
   }
   run.engine.SetInputBackend(nullptr);
+  systems.audio.SetBackend(nullptr);  // the device closes before SDL does
   if (!renderer->ScreenshotDone()) {
     Log::Error("The screenshot '{}' was not saved", run.options.screenshot.string());
     return 1;
@@ -204,6 +209,11 @@ int RunGame(const LaunchOptions& options) {
   GameSystems systems(engine);  // the renderer draws nothing until a window gives it an OpenGL backend
   systems.ads.SetPolicy(AdPolicyFor(options));
   systems.social.SetEventLog(options.dataDir / SocialSdk::kEventLogName);
+  if (options.mute) systems.audio.SetMuted(true, false);
+  systems.audio.SetListenerSource([&engine]() -> const SceneObject* {
+    const Camera* camera = Camera::Main(engine);
+    return camera != nullptr ? &camera->Object() : nullptr;
+  });
   RegisterContent(engine);
 
   AutoplayInput autoplay(engine);

@@ -11,6 +11,7 @@ GameSystems::GameSystems(Engine& engine, std::unique_ptr<RenderBackend> backend)
       haptics(engine),
       ads(engine),
       social(engine),
-      players(engine) {}
+      players(engine),
+      audio(engine) {}
 
 }  // namespace tumble

@@ -2,6 +2,7 @@
 
 #include "animation/AnimationSystem.h"
 #include "game/characters/LocalPlayers.h"
+#include "audio/AudioSystem.h"
 #include "physics/PhysicsWorld.h"
 #include "render/RenderBackend.h"
 #include "render/RenderSystem.h"
@@ -33,6 +34,7 @@ struct GameSystems {
   AdService ads;    // shows end at once until the run sets a policy (the window's puts cards up)
   SocialSdk social;  // activations are only counted until the run gives it a file
   LocalPlayers players;  // who plays on this machine, on which device; kept across scene loads
+  AudioSystem audio;  // records plays until a window gives it a device
 };
 
 }  // namespace tumble

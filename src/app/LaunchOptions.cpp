@@ -135,6 +135,8 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
   app.add_flag("--no-ads", options.noAds,
                "Turn the promotion cards off for this run: no banner and no full-screen card. A stored "
                "setting does it for good: the integer 1 under 'AdsOff' in the data folder's settings.db");
+  app.add_flag("--mute", options.mute,
+               "No sound for this run; M toggles it while playing (and keeps the choice in the settings store)");
   std::string quality;
   CLI::Option* qualityOption =
       app.add_option("--quality", quality,

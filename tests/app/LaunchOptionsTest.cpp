@@ -19,7 +19,8 @@ std::optional<std::string> WithHomeOnly(const char* name) {
 TEST(LaunchOptions, ParsesEveryOption) {
   const auto parsed = ParseLaunchOptions(
       {"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/save", "--scene", "GamePlayScene",
-       "--autoplay", "--report", "-", "--no-vsync", "--pad-mappings", "/tmp/pads.txt", "--no-ads"},
+       "--autoplay", "--report", "-", "--no-vsync", "--pad-mappings", "/tmp/pads.txt", "--no-ads",
+       "--mute"},
       &WithXdg);
   ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
   const auto& options = std::get<LaunchOptions>(parsed);
@@ -33,6 +34,7 @@ TEST(LaunchOptions, ParsesEveryOption) {
   EXPECT_FALSE(options.vsync);
   EXPECT_EQ(options.padMappings, std::filesystem::path("/tmp/pads.txt"));
   EXPECT_TRUE(options.noAds);
+  EXPECT_TRUE(options.mute);
 }
 
 TEST(LaunchOptions, VsyncIsOnUnlessTurnedOff) {
@@ -99,6 +101,7 @@ TEST(LaunchOptions, DefaultsComeFromTheEnvironment) {
   EXPECT_TRUE(xdg.vsync);
   EXPECT_TRUE(xdg.padMappings.empty());
   EXPECT_FALSE(xdg.noAds) << "the promotion cards are on unless turned off";
+  EXPECT_FALSE(xdg.mute) << "sound is on unless muted";
   const auto home = std::get<LaunchOptions>(ParseLaunchOptions({}, &WithHomeOnly));
   EXPECT_EQ(home.dataDir, std::filesystem::path("/home/player/.local/share/tumble"));
 }
@@ -118,6 +121,7 @@ TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
       {{"--pad-mappings"}, 2, "--pad-mappings"},
       {{"--help"}, 0, "--no-vsync"},
       {{"--help"}, 0, "--no-ads"},
+      {{"--help"}, 0, "--mute"},
       {{"--frames", "zero"}, 2, "--frames: must be a whole number above 0, not 'zero'"},
       {{"--frames", "0"}, 2, "--frames: must be a whole number above 0, not '0'"},
       {{"--frames", "-5"}, 2, "--frames: must be a whole number above 0, not '-5'"},

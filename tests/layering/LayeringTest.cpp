@@ -1,7 +1,7 @@
 // The layer order, checked on the include lines themselves: each folder of src/ includes only itself and
 // the layers it builds on, its CMake target links only those, and Bullet stays inside src/physics. The
 // order is README.md's "Where things are": engine at the bottom; physics and animation on engine, side by
-// side; puppet on engine, physics and animation; render, tween and sdk on engine; widgets on render; game
+// side; puppet on engine, physics and animation; render, tween, sdk and audio on engine; widgets on render; game
 // on all of those; content on game and below; app on content and below.
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ void PrintTo(const Layer& layer, std::ostream* out) { *out << layer.name; }
 const std::vector<Layer>& Layers() {
   static const std::vector<Layer> layers = [] {
     const std::vector<std::string> underGame{"engine", "physics", "animation", "puppet", "render",
-                                             "tween",  "sdk",     "widgets"};
+                                             "tween",  "sdk",     "audio",     "widgets"};
     std::vector<std::string> underContent = underGame;
     underContent.push_back("game");
     std::vector<std::string> underApp = underContent;
@@ -48,6 +48,7 @@ const std::vector<Layer>& Layers() {
         {"render", {"engine"}},
         {"tween", {"engine"}},
         {"sdk", {"engine"}},
+        {"audio", {"engine"}},
         {"widgets", {"engine", "render"}},
         {"game", underGame},
         {"content", underContent},

@@ -14,6 +14,7 @@
 #include "game/characters/UserControlThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
 #include "game/match/Constants.h"
+#include "game/match/ChickMatchSounds.h"
 #include "game/match/LevelManager.h"
 #include "game/movers/AlignToTarget.h"
 #include "game/movers/SpreadFraming.h"
@@ -164,6 +165,7 @@ void RegisterGamePlayScene(Engine& engine) {
 
     scene.CreateObject("RosterColours").AddComponent<RosterColours>().Manager = &manager;
     scene.CreateObject("ChickMatchEffects").AddComponent<ChickMatchEffects>().Manager = &manager;
+    manager.Object().AddComponent<ChickMatchSounds>().Manager = &manager;
     const GamePlayInterfaceParts ui = BuildGamePlayInterface(scene, manager, joystick);
 
     // The services a player meets here: ads around the match, and the app's activation report.

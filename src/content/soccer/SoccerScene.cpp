@@ -22,6 +22,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/FacebookManager.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
+#include "game/soccer/SoccerMatchSounds.h"
 #include "game/soccer/SoccerModeSaveData.h"
 
 #include "engine/Engine.h"
@@ -181,6 +182,8 @@ void BuildScene(Scene& scene) {
   manager.playersInitialPosition = manager.initialTransformRedTeam.front();
   manager.playersContainer = &players;
   manager.spawningEffect = resources.Load(kKickOffEffectPath);
+
+  manager.Object().AddComponent<SoccerMatchSounds>().Manager = &manager;
 
   auto& kits = scene.CreateObject("TeamKits").AddComponent<SoccerTeamKits>();
   kits.Manager = &manager;

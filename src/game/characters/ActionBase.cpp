@@ -32,6 +32,7 @@ void ActionBase::Act() {
     return;
   }
   actionProcessor = StartRoutine(ActionRoutine());
+  if (IsRunning(actionProcessor)) ActionStarted.Raise(*this);
 }
 
 void ActionBase::ActionClip(std::shared_ptr<const AnimationClip> value) {

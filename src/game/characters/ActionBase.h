@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
@@ -34,6 +35,8 @@ public:
   /// true on return unless `ActionLength` ≤ 0. Refused with a warning without `Character`, its control
   /// source, `Puppet` or the puppet behind it.
   virtual void Act();
+  /// Raised with this action each time one starts (what its sound listens to).
+  Event<ActionBase&> ActionStarted;
   /// True while the action routine runs.
   bool InAction() const { return IsRunning(actionProcessor); }
 

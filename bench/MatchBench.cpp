@@ -4,7 +4,8 @@
 // the game as it runs) and off ("lod:0": every ragdoll simulated all the time, as before there was one; the
 // frame over Bullet's step then compares like with like). Counters: "bullet_us" (Bullet's step per frame),
 // "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per frame in which the
-// match had no event: no chick spawned, no meal of the bull, no change of bull; the goal is 0),
+// match had no event, nor in the frame before: no chick spawned, no meal of the bull, no change of bull;
+// what an event makes joins the physics world and is first activated in the next frame; the goal is 0),
 // "event_frames" (the share of frames left out of that count), "chicks" (alive, on average), "kinematic"
 // (the share of shown puppets whose muscles the level of detail held kinematic, sampled after each frame),
 // "x_realtime" (game time over wall time for the whole match) and "bullet_s" (Bullet's steps in that match).
@@ -103,6 +104,7 @@ void BM_ChickMatchFrame(benchmark::State& state) {
   std::uint64_t quietFrames = 0;
   double aliveChicks = 0.0;
   double kinematic = 0.0;
+  bool eventBefore = true;  // the frames before the window added chicks
   const auto smashPoints = [&match] {
     int total = 0;
     for (const auto& [character, points] : match.manager->SmashCounterTable()) total += points;
@@ -116,14 +118,17 @@ void BM_ChickMatchFrame(benchmark::State& state) {
     const auto started = std::chrono::steady_clock::now();
     match.engine.RunFrame(kFrame);
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::uint64_t made = bench::AllocationCount() - before;  // the frame's own, not this loop's counting
     bulletSeconds += match.systems.physics.LastBulletStepSeconds();
     aliveChicks += match.AliveChicks();
     kinematic += match.KinematicShare();
-    if (match.manager->ChicksSpawned() == spawned && smashPoints() == smashed &&
-        match.manager->CurrentBullOwner() == owner) {
-      allocations += bench::AllocationCount() - before;
+    const bool event = match.manager->ChicksSpawned() != spawned || smashPoints() != smashed ||
+                       match.manager->CurrentBullOwner() != owner;
+    if (!event && !eventBefore) {
+      allocations += made;
       ++quietFrames;
     }
+    eventBefore = event;
   }
   const auto frames = static_cast<double>(state.iterations());
   state.counters["bullet_us"] = bulletSeconds / frames * 1e6;

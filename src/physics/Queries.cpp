@@ -108,6 +108,106 @@ int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction
   return callback.count;
 }
 
+namespace {
+
+// Bullet's conservative advancement stops within this gap (metres) of contact, and a sweep that starts
+// within it hits at once.
+constexpr btScalar kSweepTouch = 0.001f;
+
+/// What the closed form below could tell.
+enum class FaceSweep { Hit, Miss, Unsure };
+
+/// A sphere of `radius` swept from `from` to `to` (world) against a box at `pose`, worked out in closed form
+/// where Bullet's conservative advancement lands on a flat face in one step: the centre starts over one face
+/// (outside the box's core along one axis only) and is still over it at the impact. It then gives Bullet's
+/// answer: the fraction of the sweep, the point on the face and the face's normal. Unsure everywhere else (an
+/// edge or corner, a start inside the core), for Bullet to decide.
+FaceSweep SweepSphereOnBoxFace(const btBoxShape& box, const btTransform& pose, const btVector3& from,
+                               const btVector3& to, btScalar radius, btScalar& fraction, btVector3& point,
+                               btVector3& normal) {
+  const btVector3& core = box.getHalfExtentsWithoutMargin();  // a box's corners are rounded by its margin
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btVector3 a = pose.invXform(from);
+  const btVector3 d = pose.invXform(to) - a;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(a[i]) <= core[i]) continue;
+    if (axis >= 0) return FaceSweep::Unsure;
+    axis = i;
+  }
+  if (axis < 0) return FaceSweep::Unsure;
+  const btScalar side = a[axis] > 0.0f ? 1.0f : -1.0f;
+  btVector3 faceNormal(0.0f, 0.0f, 0.0f);
+  faceNormal[axis] = side;
+  const btVector3 worldNormal = pose.getBasis() * faceNormal;
+  // As Bullet: no impact when moving away from the face or along it, however near.
+  const btScalar approach = -(to - from).dot(worldNormal);
+  if (approach <= SIMD_EPSILON) return FaceSweep::Miss;
+  const btScalar gap = std::abs(a[axis]) - half[axis] - radius;
+  btScalar t = 0.0f;
+  if (gap > kSweepTouch) {
+    t = gap / approach;
+    if (t > 1.0f) return FaceSweep::Miss;
+  }
+  btVector3 at = a + d * t;
+  for (int i = 0; i < 3; ++i) {
+    if (i != axis && std::abs(at[i]) > core[i]) return FaceSweep::Unsure;
+  }
+  at[axis] = side * half[axis];
+  fraction = t;
+  point = pose * at;
+  normal = worldNormal;
+  return FaceSweep::Hit;
+}
+
+/// A sphere's sweep through the broadphase, as Bullet's convexSweepTest walks it (the same candidates in the
+/// same order, so ties end the same way), each candidate tested as Bullet does, but a box met on a face in
+/// closed form: a character's ground probe meets the floor that way every step, and Bullet's iterative test
+/// was most of the probe's cost.
+struct SphereSweep : btBroadphaseRayCallback {
+  SphereSweep(const btSphereShape& shape, const btTransform& a, const btTransform& b,
+              btCollisionWorld::ConvexResultCallback& out)
+      : sphere(shape), from(a), to(b), result(out) {
+    const btVector3 travel = to.getOrigin() - from.getOrigin();
+    const btVector3 direction = travel.fuzzyZero() ? btVector3(0.0f, 0.0f, 0.0f) : travel.normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = direction.dot(travel);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0.0f) return false;  // nothing can come nearer
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      btScalar fraction = 1.0f;
+      btVector3 point, normal;
+      switch (SweepSphereOnBoxFace(static_cast<const btBoxShape&>(*shape), object->getWorldTransform(),
+                                   from.getOrigin(), to.getOrigin(), sphere.getRadius(), fraction, point, normal)) {
+        case FaceSweep::Hit:
+          if (fraction < result.m_closestHitFraction) {
+            btCollisionWorld::LocalConvexResult hit(object, nullptr, normal, point, fraction);
+            result.addSingleResult(hit, true);
+          }
+          return true;
+        case FaceSweep::Miss: return true;
+        case FaceSweep::Unsure: break;
+      }
+    }
+    btCollisionWorld::objectQuerySingle(&sphere, from, to, object, shape, object->getWorldTransform(), result, 0.0f);
+    return true;
+  }
+
+  const btSphereShape& sphere;
+  btTransform from, to;
+  btCollisionWorld::ConvexResultCallback& result;
+};
+
+}  // namespace
+
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                               RaycastHit& hit, std::uint32_t layerMask, QueryTriggers triggers) {
   if (!UsableRay(direction, maxDistance) || !std::isfinite(radius) || radius <= 0.0f) return false;
@@ -131,8 +231,12 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     QueryTriggers triggers;
     int child = -1;
   } callback(from, to, *impl, layerMask, triggers);
-  impl->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                              btTransform(btQuaternion::getIdentity(), to), callback);
+  // A sphere does not turn: its box over the sweep is its own, as Bullet widens the ray's.
+  const btVector3 reach(radius, radius, radius);
+  const btTransform start(btQuaternion::getIdentity(), from);
+  const btTransform end(btQuaternion::getIdentity(), to);
+  SphereSweep sweep(sphere, start, end, callback);
+  impl->broadphase.rayTest(from, to, sweep, -reach, reach);
   if (!callback.hasHit()) return false;
   hit = MakeHit(*impl, callback.m_hitCollisionObject, callback.child, callback.m_hitPointWorld,
                 callback.m_hitNormalWorld.normalized(), callback.m_closestHitFraction * maxDistance);

@@ -44,6 +44,7 @@ void ConfigurableJoint::SetAxes(const glm::vec3& primary, const glm::vec3& secon
   }
   axis = primary;
   secondaryAxis = secondary;
+  frame = FrameFromAxes(axis, secondaryAxis);
   Remake();
 }
 
@@ -150,7 +151,7 @@ glm::vec3 ConfigurableJoint::Angles() const {
   return glm::degrees(kAngleSign * glm::vec3(six.getAngle(0), six.getAngle(1), six.getAngle(2)));
 }
 
-glm::quat ConfigurableJoint::LocalFrame() const { return FrameFromAxes(axis, secondaryAxis); }
+glm::quat ConfigurableJoint::LocalFrame() const { return frame; }
 
 void ConfigurableJoint::Build(JointNative& made) {
   made.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*made.connected, *made.own,

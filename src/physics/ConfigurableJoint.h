@@ -69,6 +69,7 @@ private:
 
   glm::vec3 axis{1.0f, 0.0f, 0.0f};
   glm::vec3 secondaryAxis{0.0f, 1.0f, 0.0f};
+  glm::quat frame{1.0f, 0.0f, 0.0f, 0.0f};  // made from the axes when they are set: read every step by the servo
   JointMotion linear[3] = {JointMotion::Locked, JointMotion::Locked, JointMotion::Locked};
   float linearLimit = 0.0f;
   JointMotion angular[3] = {JointMotion::Free, JointMotion::Free, JointMotion::Free};

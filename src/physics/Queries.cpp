@@ -160,27 +160,21 @@ FaceSweep SweepSphereOnBoxFace(const btBoxShape& box, const btTransform& pose, c
   return FaceSweep::Hit;
 }
 
-/// A sphere's sweep through the broadphase, as Bullet's convexSweepTest walks it (the same candidates in the
-/// same order, so ties end the same way), each candidate tested as Bullet does, but a box met on a face in
-/// closed form: a character's ground probe meets the floor that way every step, and Bullet's iterative test
-/// was most of the probe's cost.
-struct SphereSweep : btBroadphaseRayCallback {
+/// A sphere's sweep through the broadphase: the leaves Bullet's convexSweepTest would try, in its order (both
+/// walk the trees depth first, the moving objects' tree first, so ties end the same way), by the box around
+/// the sweep rather than the ray (cheaper at every node; on a slanted sweep it may try a few more leaves,
+/// which the sphere cannot reach). Each is tested as Bullet does, but a box met on a face in closed form: a
+/// character's ground probe meets the floor that way every step, and Bullet's iterative test was most of
+/// the probe's cost.
+struct SphereSweep : btDbvt::ICollide {
   SphereSweep(const btSphereShape& shape, const btTransform& a, const btTransform& b,
               btCollisionWorld::ConvexResultCallback& out)
-      : sphere(shape), from(a), to(b), result(out) {
-    const btVector3 travel = to.getOrigin() - from.getOrigin();
-    const btVector3 direction = travel.fuzzyZero() ? btVector3(0.0f, 0.0f, 0.0f) : travel.normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-    }
-    m_lambda_max = direction.dot(travel);
-  }
+      : sphere(shape), from(a), to(b), result(out) {}
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (result.m_closestHitFraction == 0.0f) return false;  // nothing can come nearer
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+  void Process(const btDbvtNode* leaf) override {
+    if (result.m_closestHitFraction == 0.0f) return;  // nothing can come nearer
+    auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return;
     const btCollisionShape* shape = object->getCollisionShape();
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       btScalar fraction = 1.0f;
@@ -192,13 +186,12 @@ struct SphereSweep : btBroadphaseRayCallback {
             btCollisionWorld::LocalConvexResult hit(object, nullptr, normal, point, fraction);
             result.addSingleResult(hit, true);
           }
-          return true;
-        case FaceSweep::Miss: return true;
+          return;
+        case FaceSweep::Miss: return;
         case FaceSweep::Unsure: break;
       }
     }
     btCollisionWorld::objectQuerySingle(&sphere, from, to, object, shape, object->getWorldTransform(), result, 0.0f);
-    return true;
   }
 
   const btSphereShape& sphere;
@@ -231,12 +224,15 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     QueryTriggers triggers;
     int child = -1;
   } callback(from, to, *impl, layerMask, triggers);
-  // A sphere does not turn: its box over the sweep is its own, as Bullet widens the ray's.
   const btVector3 reach(radius, radius, radius);
   const btTransform start(btQuaternion::getIdentity(), from);
   const btTransform end(btQuaternion::getIdentity(), to);
   SphereSweep sweep(sphere, start, end, callback);
-  impl->broadphase.rayTest(from, to, sweep, -reach, reach);
+  btVector3 low = from, high = from;
+  low.setMin(to);
+  high.setMax(to);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(low - reach, high + reach);
+  for (btDbvt& tree : impl->broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl->queryStack, sweep);
   if (!callback.hasHit()) return false;
   hit = MakeHit(*impl, callback.m_hitCollisionObject, callback.child, callback.m_hitPointWorld,
                 callback.m_hitNormalWorld.normalized(), callback.m_closestHitFraction * maxDistance);
@@ -267,7 +263,9 @@ struct OverlapWalk : btDbvt::ICollide {
     if (!impl.PassesFilter(object, layers, triggers)) return;
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape->isCompound()) {
-      if (Touches(*object, *shape, object->getWorldTransform(), -1)) Add(object, -1);
+      if (Within(*shape, object->getWorldTransform()) || Touches(*object, *shape, object->getWorldTransform(), -1)) {
+        Add(object, -1);
+      }
       return;
     }
     const auto& compound = static_cast<const btCompoundShape&>(*shape);
@@ -277,8 +275,28 @@ struct OverlapWalk : btDbvt::ICollide {
       btVector3 low, high;
       child.getAabb(pose, low, high);
       if (!Intersect(btDbvtVolume::FromMM(low, high), bounds)) continue;
-      if (Touches(*object, child, pose, i)) Add(object, i);
+      if (WithinSphere(low, high) || Touches(*object, child, pose, i)) Add(object, i);
     }
+  }
+
+  /// Whether a sphere probe holds the whole box around the shape at `pose`: then the shape touches it, as the
+  /// exact test would find (a search of 30 m around a character meets mostly such).
+  bool Within(const btCollisionShape& shape, const btTransform& pose) const {
+    if (probeRadius <= 0.0f) return false;
+    btVector3 low, high;
+    shape.getAabb(pose, low, high);
+    return WithinSphere(low, high);
+  }
+
+  /// Whether the box from `low` to `high` lies in the sphere probe: its farthest corner does.
+  bool WithinSphere(const btVector3& low, const btVector3& high) const {
+    if (probeRadius <= 0.0f) return false;
+    btScalar farthest = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      const btScalar reach = std::max(probeCentre[i] - low[i], high[i] - probeCentre[i]);
+      farthest += reach * reach;
+    }
+    return farthest <= probeRadius * probeRadius;
   }
 
   /// The probe against one convex shape of `object` at `pose`, as Bullet's closest-points test.
@@ -307,6 +325,8 @@ struct OverlapWalk : btDbvt::ICollide {
   QueryTriggers triggers;
   std::span<Collider*> buffer;
   int count = 0;
+  btVector3 probeCentre{0.0f, 0.0f, 0.0f};  // a sphere probe's centre and radius; 0: the probe is no sphere
+  btScalar probeRadius = 0.0f;
 };
 
 int Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose, std::span<Collider*> results,
@@ -320,6 +340,10 @@ int Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform
   shape.getAabb(pose, low, high);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
   OverlapWalk walk(impl, probe, bounds, layerMask, triggers, results);
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    walk.probeCentre = pose.getOrigin();
+    walk.probeRadius = static_cast<const btSphereShape&>(shape).getRadius();
+  }
   // Both of the broadphase's trees, moving objects first, as Bullet's own test walks them.
   for (btDbvt& tree : impl.broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl.queryStack, walk);
   return walk.count;

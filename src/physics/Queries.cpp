@@ -31,6 +31,31 @@ RaycastHit MakeHit(const PhysicsWorld::Impl& impl, const btCollisionObject* obje
 /// The compound child index of a ray or sweep hit, or −1.
 int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info != nullptr ? info->m_triangleIndex : -1; }
 
+/// The leaves of both broadphase trees whose boxes meet `bounds`, to `walk.Process`, in the order of Bullet's
+/// own walk (collideTV: depth first, the moving objects' tree first), ending as soon as `walk.Done()`: a
+/// query whose buffer is full, or a sweep that hit at its start, would learn nothing from the rest (a search
+/// of 30 m covers the whole arena).
+template <class Walk>
+void WalkBroadphase(btDbvtBroadphase& broadphase, const btDbvtVolume& bounds, btNodeStack& stack, Walk& walk) {
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (tree.m_root == nullptr) continue;
+    stack.resize(0);
+    stack.push_back(tree.m_root);
+    do {
+      const btDbvtNode* node = stack[stack.size() - 1];
+      stack.pop_back();
+      if (!Intersect(node->volume, bounds)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+        continue;
+      }
+      walk.Process(node);
+      if (walk.Done()) return;
+    } while (stack.size() > 0);
+  }
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
@@ -172,7 +197,7 @@ struct SphereSweep : btDbvt::ICollide {
       : sphere(shape), from(a), to(b), result(out) {}
 
   void Process(const btDbvtNode* leaf) override {
-    if (result.m_closestHitFraction == 0.0f) return;  // nothing can come nearer
+    if (Done()) return;
     auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
     if (!result.needsCollision(object->getBroadphaseHandle())) return;
     const btCollisionShape* shape = object->getCollisionShape();
@@ -193,6 +218,9 @@ struct SphereSweep : btDbvt::ICollide {
     }
     btCollisionWorld::objectQuerySingle(&sphere, from, to, object, shape, object->getWorldTransform(), result, 0.0f);
   }
+
+  /// A hit at the start: nothing can come nearer.
+  bool Done() const { return result.m_closestHitFraction == 0.0f; }
 
   const btSphereShape& sphere;
   btTransform from, to;
@@ -232,7 +260,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
   low.setMin(to);
   high.setMax(to);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(low - reach, high + reach);
-  for (btDbvt& tree : impl->broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl->queryStack, sweep);
+  WalkBroadphase(impl->broadphase, bounds, impl->queryStack, sweep);
   if (!callback.hasHit()) return false;
   hit = MakeHit(*impl, callback.m_hitCollisionObject, callback.child, callback.m_hitPointWorld,
                 callback.m_hitNormalWorld.normalized(), callback.m_closestHitFraction * maxDistance);
@@ -257,8 +285,7 @@ struct OverlapWalk : btDbvt::ICollide {
       : impl(world), query(probe), bounds(volume), layers(mask), triggers(t), buffer(out) {}
 
   void Process(const btDbvtNode* leaf) override {
-    // A full buffer ends the exact tests: the broadphase walk left over is cheap, the narrowphase is not.
-    if (count == static_cast<int>(buffer.size())) return;
+    if (Done()) return;
     const auto* object = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
     if (!impl.PassesFilter(object, layers, triggers)) return;
     const btCollisionShape* shape = object->getCollisionShape();
@@ -312,6 +339,8 @@ struct OverlapWalk : btDbvt::ICollide {
     return touch.touching;
   }
 
+  bool Done() const { return count == static_cast<int>(buffer.size()); }
+
   void Add(const btCollisionObject* object, int childIndex) {
     Collider* collider = impl.ColliderOf(object, childIndex);
     if (collider == nullptr) return;
@@ -345,7 +374,7 @@ int Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform
     walk.probeRadius = static_cast<const btSphereShape&>(shape).getRadius();
   }
   // Both of the broadphase's trees, moving objects first, as Bullet's own test walks them.
-  for (btDbvt& tree : impl.broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl.queryStack, walk);
+  WalkBroadphase(impl.broadphase, bounds, impl.queryStack, walk);
   return walk.count;
 }
 
@@ -364,7 +393,6 @@ int PhysicsWorld::OverlapBounds(const glm::vec3& low, const glm::vec3& high, std
          std::span<BoundsHit> out)
         : impl(world), from(a), to(b), layers(mask), triggers(t), buffer(out) {}
     void Process(const btDbvtNode* leaf) override {
-      if (count == static_cast<int>(buffer.size())) return;
       const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, from, to)) return;
@@ -377,6 +405,7 @@ int PhysicsWorld::OverlapBounds(const glm::vec3& low, const glm::vec3& high, std
       hit.low = FromBullet(proxy->m_aabbMin);
       hit.high = FromBullet(proxy->m_aabbMax);
     }
+    bool Done() const { return count == static_cast<int>(buffer.size()); }
     const Impl& impl;
     btVector3 from, to;
     std::uint32_t layers;
@@ -385,7 +414,7 @@ int PhysicsWorld::OverlapBounds(const glm::vec3& low, const glm::vec3& high, std
     int count = 0;
   } walk(*impl, from, to, layerMask, triggers, results);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(from, to);
-  for (btDbvt& tree : impl->broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl->queryStack, walk);
+  WalkBroadphase(impl->broadphase, bounds, impl->queryStack, walk);
   return walk.count;
 }
 

@@ -3,14 +3,15 @@
 // whole headless 90 s match played by the autoplay bot. Each with the puppets' level of detail on ("lod:1",
 // the game as it runs) and off ("lod:0": every ragdoll simulated all the time, as before there was one; the
 // frame over Bullet's step then compares like with like). Counters: "bullet_us" (Bullet's step per frame),
-// "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per frame in which the
-// match had no event, nor in the frame before: no chick spawned, no meal of the bull, no change of bull;
-// what an event makes joins the physics world and is first activated in the next frame; the goal is 0),
+// "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per frame of steady play:
+// no chick spawned, no meal of the bull, no change of bull, nobody knocked over, in it or in the frame
+// before, see MatchEvents.h; the goal is 0),
 // "event_frames" (the share of frames left out of that count), "chicks" (alive, on average), "kinematic"
 // (the share of shown puppets whose muscles the level of detail held kinematic, sampled after each frame),
 // "x_realtime" (game time over wall time for the whole match) and "bullet_s" (Bullet's steps in that match).
 
 #include "AllocationCounter.h"
+#include "MatchEvents.h"
 
 #include "app/AutoplayInput.h"
 #include "app/GameSystems.h"
@@ -104,16 +105,9 @@ void BM_ChickMatchFrame(benchmark::State& state) {
   std::uint64_t quietFrames = 0;
   double aliveChicks = 0.0;
   double kinematic = 0.0;
-  bool eventBefore = true;  // the frames before the window added chicks
-  const auto smashPoints = [&match] {
-    int total = 0;
-    for (const auto& [character, points] : match.manager->SmashCounterTable()) total += points;
-    return total;
-  };
+  bench::MatchEvents events(match.engine.GetScene(), *match.manager);
   for (auto _ : state) {
-    const int spawned = match.manager->ChicksSpawned();
-    const int smashed = smashPoints();
-    const CharacterThirdPerson* owner = match.manager->CurrentBullOwner();
+    events.Before();
     const std::uint64_t before = bench::AllocationCount();
     const auto started = std::chrono::steady_clock::now();
     match.engine.RunFrame(kFrame);
@@ -122,13 +116,10 @@ void BM_ChickMatchFrame(benchmark::State& state) {
     bulletSeconds += match.systems.physics.LastBulletStepSeconds();
     aliveChicks += match.AliveChicks();
     kinematic += match.KinematicShare();
-    const bool event = match.manager->ChicksSpawned() != spawned || smashPoints() != smashed ||
-                       match.manager->CurrentBullOwner() != owner;
-    if (!event && !eventBefore) {
+    if (events.Quiet()) {
       allocations += made;
       ++quietFrames;
     }
-    eventBefore = event;
   }
   const auto frames = static_cast<double>(state.iterations());
   state.counters["bullet_us"] = bulletSeconds / frames * 1e6;

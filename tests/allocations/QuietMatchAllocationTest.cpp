@@ -1,8 +1,9 @@
 // A chick match in steady play allocates nothing on the heap: counted through the benchmarks' operator new,
-// over frames in which the match had no event (no chick spawned, no meal of the bull, no change of bull) nor
-// in the frame before, when what an event made joins the physics world and is first activated.
+// over the frames that bench/MatchEvents.h calls quiet (no chick spawned, no meal of the bull, no change of
+// bull, nobody knocked over, in the frame or the one before).
 
 #include "AllocationCounter.h"
+#include "MatchEvents.h"
 
 #include "app/AutoplayInput.h"
 #include "app/GameSystems.h"
@@ -30,12 +31,6 @@ struct Count {
   int firstFrame = -1;  // the first quiet frame that allocated
 };
 
-int SmashPoints(const LevelManager& manager) {
-  int total = 0;
-  for (const auto& [character, points] : manager.SmashCounterTable()) total += points;
-  return total;
-}
-
 Count CountQuietAllocations(std::uint32_t seed) {
   Engine engine(EngineOptions{.seed = seed});
   GameSystems systems(engine);
@@ -48,22 +43,16 @@ Count CountQuietAllocations(std::uint32_t seed) {
   Count count;
   if (manager == nullptr) return count;
   for (int i = 0; i < kWarmFrames; ++i) engine.RunFrame(kFrame);
-  bool eventBefore = true;
+  bench::MatchEvents events(engine.GetScene(), *manager);
   for (int frame = 0; frame < kCountedFrames; ++frame) {
-    const int spawned = manager->ChicksSpawned();
-    const int smashed = SmashPoints(*manager);
-    const CharacterThirdPerson* owner = manager->CurrentBullOwner();
+    events.Before();
     const std::uint64_t before = bench::AllocationCount();
     engine.RunFrame(kFrame);
     const std::uint64_t made = bench::AllocationCount() - before;
-    const bool event = manager->ChicksSpawned() != spawned || SmashPoints(*manager) != smashed ||
-                       manager->CurrentBullOwner() != owner;
-    if (!event && !eventBefore) {
-      ++count.quietFrames;
-      count.allocations += made;
-      if (made > 0 && count.firstFrame < 0) count.firstFrame = kWarmFrames + frame;
-    }
-    eventBefore = event;
+    if (!events.Quiet()) continue;
+    ++count.quietFrames;
+    count.allocations += made;
+    if (made > 0 && count.firstFrame < 0) count.firstFrame = kWarmFrames + frame;
   }
   return count;
 }

@@ -3,13 +3,15 @@
 // whole headless 90 s match played by the autoplay bot. Each with the puppets' level of detail on ("lod:1",
 // the game as it runs) and off ("lod:0": every ragdoll simulated all the time, as before there was one; the
 // frame over Bullet's step then compares like with like). Counters: "bullet_us" (Bullet's step per frame),
-// "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per frame in which the
-// match had no event: no chick spawned, no meal of the bull, no change of bull; the goal is 0),
+// "stack/bullet" (the frame over Bullet's step), "allocs/frame" (heap allocations per frame of steady play:
+// no chick spawned, no meal of the bull, no change of bull, nobody knocked over, in it or in the frame
+// before, see MatchEvents.h; the goal is 0),
 // "event_frames" (the share of frames left out of that count), "chicks" (alive, on average), "kinematic"
 // (the share of shown puppets whose muscles the level of detail held kinematic, sampled after each frame),
 // "x_realtime" (game time over wall time for the whole match) and "bullet_s" (Bullet's steps in that match).
 
 #include "AllocationCounter.h"
+#include "MatchEvents.h"
 
 #include "app/AutoplayInput.h"
 #include "app/GameSystems.h"
@@ -103,25 +105,19 @@ void BM_ChickMatchFrame(benchmark::State& state) {
   std::uint64_t quietFrames = 0;
   double aliveChicks = 0.0;
   double kinematic = 0.0;
-  const auto smashPoints = [&match] {
-    int total = 0;
-    for (const auto& [character, points] : match.manager->SmashCounterTable()) total += points;
-    return total;
-  };
+  bench::MatchEvents events(match.engine.GetScene(), *match.manager);
   for (auto _ : state) {
-    const int spawned = match.manager->ChicksSpawned();
-    const int smashed = smashPoints();
-    const CharacterThirdPerson* owner = match.manager->CurrentBullOwner();
+    events.Before();
     const std::uint64_t before = bench::AllocationCount();
     const auto started = std::chrono::steady_clock::now();
     match.engine.RunFrame(kFrame);
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::uint64_t made = bench::AllocationCount() - before;  // the frame's own, not this loop's counting
     bulletSeconds += match.systems.physics.LastBulletStepSeconds();
     aliveChicks += match.AliveChicks();
     kinematic += match.KinematicShare();
-    if (match.manager->ChicksSpawned() == spawned && smashPoints() == smashed &&
-        match.manager->CurrentBullOwner() == owner) {
-      allocations += bench::AllocationCount() - before;
+    if (events.Quiet()) {
+      allocations += made;
       ++quietFrames;
     }
   }

@@ -7,8 +7,8 @@
 //
 // Counters per timed step: "heap/step" counts operator new (the goal for our layer is 0 at rest), and
 // "bt/step" counts Bullet's own allocations through its allocator hooks, installed before any Bullet object
-// exists. Each case runs several times and keeps the minimum; a table of ours against Bullet alone closes
-// the run (the goal is at most 1.1×).
+// exists. Each case runs five times (unless --benchmark_repetitions says otherwise) and keeps the minimum; in
+// the console's format a table of ours against Bullet alone closes the run (the goal is at most 1.1×).
 //
 // "Query/..." cases probe the settled pile (with compound bodies and a trigger added) with rays, sphere
 // sweeps and overlaps, counting heap and Bullet allocations per query (the goal is 0).
@@ -393,24 +393,37 @@ struct Row {
   double oursHeap = 0.0, oursBullet = 0.0, rawHeap = 0.0, rawBullet = 0.0, oursSleeping = 0.0, rawSleeping = 0.0;
 };
 
-/// Prints as usual and keeps the minimum of each case's repetitions for the table.
-class TableReporter : public benchmark::ConsoleReporter {
+/// Shows the runs through the reporter `--benchmark_format` asks for, and keeps each case's fastest run (the
+/// "min" aggregate of its repetitions, or its one run) for the table.
+class TableReporter : public benchmark::BenchmarkReporter {
 public:
+  TableReporter() : shown(benchmark::CreateDefaultDisplayReporter()) {}
+
+  /// Whether the runs are shown as the console's text, which the table may follow (not JSON or CSV).
+  bool ShowsText() const { return dynamic_cast<const benchmark::ConsoleReporter*>(shown.get()) != nullptr; }
+
+  bool ReportContext(const Context& context) override { return shown->ReportContext(context); }
+  void Finalize() override { shown->Finalize(); }
+
   void ReportRuns(const std::vector<Run>& reports) override {
-    ConsoleReporter::ReportRuns(reports);
+    shown->ReportRuns(reports);
     for (const Run& run : reports) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
+      const bool aggregate = run.run_type == Run::RT_Aggregate;
+      if (aggregate && run.aggregate_name != "min") continue;
       const std::string name = run.run_name.function_name;  // "Ours/falling/1000"
       const std::size_t slash = name.find('/');
       if (slash == std::string::npos || name.starts_with("Query/")) continue;
       const bool ours = name.substr(0, slash) == "Ours";
       Row& row = rows[name.substr(slash + 1)];
       const double micros = run.GetAdjustedRealTime();
+      double& kept = ours ? row.oursMicros : row.rawMicros;
+      // The min aggregate follows its repetitions and wins; single runs keep the fastest seen.
+      if (!aggregate && kept > 0.0 && kept <= micros) continue;
       const auto counter = [&run](const char* key) {
         const auto found = run.counters.find(key);
         return found != run.counters.end() ? found->second.value : 0.0;
       };
-      (ours ? row.oursMicros : row.rawMicros) = micros;
+      kept = micros;
       (ours ? row.oursHeap : row.rawHeap) = counter("heap/step");
       (ours ? row.oursBullet : row.rawBullet) = counter("bt/step");
       (ours ? row.oursSleeping : row.rawSleeping) = counter("sleeping");
@@ -428,6 +441,7 @@ public:
   }
 
 private:
+  std::unique_ptr<benchmark::BenchmarkReporter> shown;
   std::map<std::string, Row> rows;
 };
 
@@ -442,9 +456,7 @@ void Register() {
         auto* bench = ours ? benchmark::RegisterBenchmark(("Ours/" + tail).c_str(), BM_Ours, count, phase)
                            : benchmark::RegisterBenchmark(("Raw/" + tail).c_str(), BM_Raw, count, phase);
         bench->Iterations(steps)
-            ->Repetitions(kRepetitions)
             ->ComputeStatistics("min", Minimum)
-            ->ReportAggregatesOnly(true)
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
       }
@@ -458,9 +470,7 @@ void Register() {
   for (const auto& [query, name] : queries) {
     benchmark::RegisterBenchmark(fmt::format("Query/{}/1000", name).c_str(), BM_Query, 1000, query)
         ->Iterations(4 * kQueryProbes)
-        ->Repetitions(kRepetitions)
         ->ComputeStatistics("min", Minimum)
-        ->ReportAggregatesOnly(true)
         ->UseRealTime()
         ->Unit(benchmark::kNanosecond);
   }
@@ -471,12 +481,20 @@ void Register() {
 
 int main(int argc, char** argv) {
   tumble::InstallBulletHooks();  // before any Bullet object exists, so every block is freed by the hook that made it
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // This program's defaults go first, as flags, so that the same flags given on the command line override them
+  // (set on each benchmark instead, they would override the command line).
+  std::string repetitions = fmt::format("--benchmark_repetitions={}", tumble::kRepetitions);
+  std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args{argv[0], repetitions.data(), aggregatesOnly.data()};
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   tumble::Register();
   tumble::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable();
+  if (reporter.ShowsText()) reporter.PrintTable();
   benchmark::Shutdown();
   return 0;
 }

@@ -19,8 +19,27 @@ struct FreeBlock {
   FreeBlock* next = nullptr;
 };
 
+// Blocks a class takes from the heap at once, in one piece.
+constexpr std::size_t kSlabBlocks = 8;
+
+/// Carves a slab of blocks of class `c` onto its free list.
+void AddSlab(FreeBlock*& head, int c) {
+  const std::size_t block = kSmallestBlock << c;
+  auto* slab = static_cast<unsigned char*>(::operator new(block * kSlabBlocks));
+  for (std::size_t i = 0; i < kSlabBlocks; ++i) {
+    auto* freed = new (slab + i * block) FreeBlock{head};
+    head = freed;
+  }
+}
+
 std::array<FreeBlock*, kClassCount>& FreeLists() {
-  static std::array<FreeBlock*, kClassCount> lists{};
+  // Every class starts with a slab (about 130 KiB in all), so the first routine of a kind started in steady
+  // play (a character's first action) does not reach the heap; the pool never gives blocks back.
+  static std::array<FreeBlock*, kClassCount> lists = [] {
+    std::array<FreeBlock*, kClassCount> made{};
+    for (int c = 0; c < kClassCount; ++c) AddSlab(made[static_cast<std::size_t>(c)], c);
+    return made;
+  }();
   return lists;
 }
 
@@ -37,13 +56,11 @@ int ClassOf(std::size_t size) {
 void* RoutineFramePool::Allocate(std::size_t size) {
   const int c = ClassOf(size);
   if (c < 0) return ::operator new(size);
-  FreeBlock*& head = FreeLists()[c];
-  if (head != nullptr) {
-    FreeBlock* block = head;
-    head = block->next;
-    return block;
-  }
-  return ::operator new(kSmallestBlock << c);
+  FreeBlock*& head = FreeLists()[static_cast<std::size_t>(c)];
+  if (head == nullptr) AddSlab(head, c);
+  FreeBlock* block = head;
+  head = block->next;
+  return block;
 }
 
 void RoutineFramePool::Free(void* block, std::size_t size) {
@@ -53,8 +70,8 @@ void RoutineFramePool::Free(void* block, std::size_t size) {
     return;
   }
   auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = FreeLists()[c];
-  FreeLists()[c] = freed;
+  freed->next = FreeLists()[static_cast<std::size_t>(c)];
+  FreeLists()[static_cast<std::size_t>(c)] = freed;
 }
 
 void Routine::promise_type::unhandled_exception() {

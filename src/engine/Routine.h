@@ -26,8 +26,8 @@ struct RoutineHandle {
   explicit operator bool() const { return generation != 0; }
 };
 
-/// Fixed-size blocks for routine frames, recycled so that starting routines in steady play does not reach
-/// the heap once the pool has warmed up.
+/// Fixed-size blocks for routine frames, recycled, and taken from the heap in slabs (one per size class from
+/// the start), so that starting routines in steady play does not reach the heap.
 class RoutineFramePool {
 public:
   static void* Allocate(std::size_t size);

@@ -45,7 +45,14 @@ void CollectWithTag(SceneObject& at, std::string_view tag, std::vector<SceneObje
 
 }  // namespace
 
-Scene::Scene(Engine& owner) : engine(owner), routines(owner.GetTime()) {}
+Scene::Scene(Engine& owner) : engine(owner), routines(owner.GetTime()) {
+  // Room for the destructions of a busy frame from the start: a chick eaten in steady play queues its
+  // destruction without reaching the heap (the lists swap with their batches, so all four need it).
+  objectsToDestroy.reserve(kDestroyRoom);
+  componentsToDestroy.reserve(kDestroyRoom);
+  objectBatch.reserve(kDestroyRoom);
+  componentBatch.reserve(kDestroyRoom);
+}
 
 Scene::~Scene() {
   for (SceneObject* root : roots) root->keepAcrossLoads = false;

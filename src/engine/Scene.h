@@ -113,6 +113,7 @@ private:
   std::vector<Component*> startBatch;     // scratch for that pass, kept for its capacity
   std::vector<Component*> awaitingCreation;  // added during an open build
   int buildDepth = 0;
+  static constexpr std::size_t kDestroyRoom = 64;  // destructions queued in one frame before the lists grow
   std::vector<Ref<SceneObject>> objectsToDestroy;
   std::vector<Ref<Component>> componentsToDestroy;
   std::vector<Ref<SceneObject>> objectBatch;      // scratch of FinishFrame, kept for its capacity

@@ -168,12 +168,31 @@ void SceneObject::MarkTransformDirty() {
   for (SceneObject* child : children) child->MarkTransformDirty();
 }
 
+namespace {
+
+/// translate · rotate · scale, as glm's own product of the three makes it, without its terms of 0 and 1.
+glm::mat4 LocalMatrix(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+  const glm::mat3 turn = glm::mat3_cast(rotation);
+  return glm::mat4(glm::vec4(turn[0] * scale.x, 0.0f), glm::vec4(turn[1] * scale.y, 0.0f),
+                   glm::vec4(turn[2] * scale.z, 0.0f), glm::vec4(position, 1.0f));
+}
+
+/// `parent · local` for two affine matrices (bottom row 0 0 0 1), summed in glm's order, less the terms of 0.
+glm::mat4 AffineProduct(const glm::mat4& parent, const glm::mat4& local) {
+  glm::mat4 result;
+  for (int c = 0; c < 3; ++c) result[c] = parent[0] * local[c][0] + parent[1] * local[c][1] + parent[2] * local[c][2];
+  result[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+  return result;
+}
+
+}  // namespace
+
 void SceneObject::UpdateWorldMatrix() const {
   if (!worldDirty) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation);
-  local = glm::scale(local, localScale);
+  const glm::mat4 local = LocalMatrix(localPosition, localRotation, localScale);
   if (parent != nullptr) {
-    worldMatrix = parent->LocalToWorld() * local;
+    // Every world matrix is affine: the product can skip the bottom row's zeros.
+    worldMatrix = AffineProduct(parent->LocalToWorld(), local);
     worldRotation = glm::normalize(parent->Rotation() * localRotation);
   } else {
     worldMatrix = local;

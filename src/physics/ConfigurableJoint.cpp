@@ -25,6 +25,14 @@ btGeneric6DofSpring2Constraint* Six(JointNative& native) {
   return static_cast<btGeneric6DofSpring2Constraint*>(native.constraint.get());
 }
 
+/// The drive's target as the body's turn in the joint frame `frame` (Fᵀ·T·F), as the constraint's x-y-z angles.
+btVector3 ServoAngles(const glm::quat& frame, const glm::quat& targetRotation) {
+  const glm::quat inFrame = glm::inverse(frame) * targetRotation * frame;
+  btVector3 target;
+  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBullet(inFrame)), target);
+  return target;
+}
+
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -36,6 +44,7 @@ void ConfigurableJoint::SetAxes(const glm::vec3& primary, const glm::vec3& secon
   }
   axis = primary;
   secondaryAxis = secondary;
+  frame = FrameFromAxes(axis, secondaryAxis);
   Remake();
 }
 
@@ -117,9 +126,22 @@ void ConfigurableJoint::SetTargetRotation(const glm::quat& value) {
     Log::Error("Physics: refused a target rotation of no length on '{}'", Object().Name());
     return;
   }
-  targetRotation = value / length;
-  SettingsChanged();
+  const glm::quat normalised = value / length;
+  if (normalised == targetRotation) return;
+  targetRotation = normalised;
+  // Called every step by a puppet: only the servo targets change, so the limits and motors stay as applied.
+  JointNative* made = Connected();
+  if (made == nullptr) return;
+  if (!Servoed()) return;  // without a spring the target steers nothing
+  btGeneric6DofSpring2Constraint& six = *Six(*made);
+  const btVector3 target = ServoAngles(LocalFrame(), targetRotation);
+  for (int i = 0; i < 3; ++i) {
+    if (angular[static_cast<std::size_t>(i)] != JointMotion::Locked) six.setServoTarget(3 + i, target[i]);
+  }
+  WakeBodies(*made);
 }
+
+bool ConfigurableJoint::Servoed() const { return driveMaxForce > 0.0f && driveSpring > 0.0f; }
 
 glm::vec3 ConfigurableJoint::Angles() const {
   JointNative* made = Connected();
@@ -129,7 +151,7 @@ glm::vec3 ConfigurableJoint::Angles() const {
   return glm::degrees(kAngleSign * glm::vec3(six.getAngle(0), six.getAngle(1), six.getAngle(2)));
 }
 
-glm::quat ConfigurableJoint::LocalFrame() const { return FrameFromAxes(axis, secondaryAxis); }
+glm::quat ConfigurableJoint::LocalFrame() const { return frame; }
 
 void ConfigurableJoint::Build(JointNative& made) {
   made.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*made.connected, *made.own,
@@ -159,11 +181,7 @@ void ConfigurableJoint::Apply(JointNative& made) {
   six.setAngularLowerLimit(angularLowRad);
   six.setAngularUpperLimit(angularHighRad);
 
-  // The target as the body's turn in the joint frame (Fᵀ·T·F), then as the constraint's x-y-z angles.
-  const glm::quat frame = LocalFrame();
-  const glm::quat inFrame = glm::inverse(frame) * targetRotation * frame;
-  btVector3 target;
-  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBullet(inFrame)), target);
+  const btVector3 target = ServoAngles(LocalFrame(), targetRotation);
 
   // The servo closes the share ERP = h·k / (h·k + c) of the error per step. A matching CFM of 1 / (h·(h·k + c))
   // for a true spring-damper made a soft spring blow up on this Bullet, so the row stays rigid.

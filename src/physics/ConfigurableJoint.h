@@ -50,7 +50,8 @@ public:
   float DriveDamper() const { return driveDamper; }
   float DriveMaxForce() const { return driveMaxForce; }
   /// The drive's goal: the body's rotation relative to the connected body, as a turn from the pose the joint
-  /// was made in about the body's own axes (identity: hold the start pose).
+  /// was made in about the body's own axes (identity: hold the start pose). Sets the servo targets alone and
+  /// wakes the bodies when it changes; the same value again does nothing.
   const glm::quat& TargetRotation() const { return targetRotation; }
   void SetTargetRotation(const glm::quat& value);
 
@@ -63,9 +64,12 @@ protected:
 private:
   void Build(JointNative& made) override;
   void Apply(JointNative& made) override;
+  /// Whether the drive steers toward the target (a spring and a force to use).
+  bool Servoed() const;
 
   glm::vec3 axis{1.0f, 0.0f, 0.0f};
   glm::vec3 secondaryAxis{0.0f, 1.0f, 0.0f};
+  glm::quat frame{1.0f, 0.0f, 0.0f, 0.0f};  // made from the axes when they are set: read every step by the servo
   JointMotion linear[3] = {JointMotion::Locked, JointMotion::Locked, JointMotion::Locked};
   float linearLimit = 0.0f;
   JointMotion angular[3] = {JointMotion::Free, JointMotion::Free, JointMotion::Free};

@@ -120,8 +120,12 @@ void Joint::Remake() {
 void Joint::SettingsChanged() {
   if (native == nullptr || !native->constraint) return;
   Apply(*native);
-  native->own->activate(true);
-  if (native->connected != &btTypedConstraint::getFixedBody()) native->connected->activate(true);
+  WakeBodies(*native);
+}
+
+void Joint::WakeBodies(JointNative& made) {
+  made.own->activate(true);
+  if (made.connected != &btTypedConstraint::getFixedBody()) made.connected->activate(true);
 }
 
 void Joint::SetConnectedBody(RigidBody* body) {

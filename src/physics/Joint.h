@@ -55,6 +55,8 @@ protected:
   void Remake();
   /// Pushes the limits and motors onto the constraint, if it exists, and wakes the bodies.
   void SettingsChanged();
+  /// Wakes both bodies of a made constraint (after a change that moves them).
+  static void WakeBodies(JointNative& made);
   /// The joint in the world with its constraint made, or nullptr (not made before the next sync).
   JointNative* Connected() const;
 

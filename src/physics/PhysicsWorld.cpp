@@ -15,6 +15,10 @@ namespace tumble {
 
 namespace {
 
+// Solid parts a body has room for from the start (most have one; a character's capsule and a trigger, two).
+constexpr std::size_t kPartsRoom = 2;
+// Touching pairs per collider the contact lists have room for (a body on the floor and one or two others).
+constexpr std::size_t kPairsPerCollider = 2;
 
 bool IsFinite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
@@ -326,6 +330,8 @@ void PhysicsWorld::Impl::AddBody(RigidBody& body) {
   auto native = std::make_unique<BodyNative>();
   native->body = &body;
   native->order = nextBodyOrder++;
+  // Room for its parts now: they are put in at the next sync, which may fall in a frame with nothing to make.
+  native->parts.reserve(kPartsRoom);
   body.native = native.get();
   body.world = &owner;
   QueueBody(*native);
@@ -377,6 +383,13 @@ void PhysicsWorld::Impl::AddCollider(Collider& collider) {
   collider.sequence = nextSequence++;
   QueueCollider(*native);
   colliders.push_back(std::move(native));
+  // Room for the contacts of the colliders there are, made as one joins rather than when a later step
+  // finds more touching pairs than ever before (both lists: they swap every step).
+  const std::size_t room = kPairsPerCollider * colliders.size();
+  if (pairs.capacity() < room || previousPairs.capacity() < room) {
+    pairs.reserve(2 * room);
+    previousPairs.reserve(2 * room);
+  }
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& collider) {

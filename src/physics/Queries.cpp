@@ -31,6 +31,31 @@ RaycastHit MakeHit(const PhysicsWorld::Impl& impl, const btCollisionObject* obje
 /// The compound child index of a ray or sweep hit, or −1.
 int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info != nullptr ? info->m_triangleIndex : -1; }
 
+/// The leaves of both broadphase trees whose boxes meet `bounds`, to `walk.Process`, in the order of Bullet's
+/// own walk (collideTV: depth first, the moving objects' tree first), ending as soon as `walk.Done()`: a
+/// query whose buffer is full, or a sweep that hit at its start, would learn nothing from the rest (a search
+/// of 30 m covers the whole arena).
+template <class Walk>
+void WalkBroadphase(btDbvtBroadphase& broadphase, const btDbvtVolume& bounds, btNodeStack& stack, Walk& walk) {
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (tree.m_root == nullptr) continue;
+    stack.resize(0);
+    stack.push_back(tree.m_root);
+    do {
+      const btDbvtNode* node = stack[stack.size() - 1];
+      stack.pop_back();
+      if (!Intersect(node->volume, bounds)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+        continue;
+      }
+      walk.Process(node);
+      if (walk.Done()) return;
+    } while (stack.size() > 0);
+  }
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
@@ -108,6 +133,102 @@ int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction
   return callback.count;
 }
 
+namespace {
+
+// Bullet's conservative advancement stops within this gap (metres) of contact, and a sweep that starts
+// within it hits at once.
+constexpr btScalar kSweepTouch = 0.001f;
+
+/// What the closed form below could tell.
+enum class FaceSweep { Hit, Miss, Unsure };
+
+/// A sphere of `radius` swept from `from` to `to` (world) against a box at `pose`, worked out in closed form
+/// where Bullet's conservative advancement lands on a flat face in one step: the centre starts over one face
+/// (outside the box's core along one axis only) and is still over it at the impact. It then gives Bullet's
+/// answer: the fraction of the sweep, the point on the face and the face's normal. Unsure everywhere else (an
+/// edge or corner, a start inside the core), for Bullet to decide.
+FaceSweep SweepSphereOnBoxFace(const btBoxShape& box, const btTransform& pose, const btVector3& from,
+                               const btVector3& to, btScalar radius, btScalar& fraction, btVector3& point,
+                               btVector3& normal) {
+  const btVector3& core = box.getHalfExtentsWithoutMargin();  // a box's corners are rounded by its margin
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btVector3 a = pose.invXform(from);
+  const btVector3 d = pose.invXform(to) - a;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(a[i]) <= core[i]) continue;
+    if (axis >= 0) return FaceSweep::Unsure;
+    axis = i;
+  }
+  if (axis < 0) return FaceSweep::Unsure;
+  const btScalar side = a[axis] > 0.0f ? 1.0f : -1.0f;
+  btVector3 faceNormal(0.0f, 0.0f, 0.0f);
+  faceNormal[axis] = side;
+  const btVector3 worldNormal = pose.getBasis() * faceNormal;
+  // As Bullet: no impact when moving away from the face or along it, however near.
+  const btScalar approach = -(to - from).dot(worldNormal);
+  if (approach <= SIMD_EPSILON) return FaceSweep::Miss;
+  const btScalar gap = std::abs(a[axis]) - half[axis] - radius;
+  btScalar t = 0.0f;
+  if (gap > kSweepTouch) {
+    t = gap / approach;
+    if (t > 1.0f) return FaceSweep::Miss;
+  }
+  btVector3 at = a + d * t;
+  for (int i = 0; i < 3; ++i) {
+    if (i != axis && std::abs(at[i]) > core[i]) return FaceSweep::Unsure;
+  }
+  at[axis] = side * half[axis];
+  fraction = t;
+  point = pose * at;
+  normal = worldNormal;
+  return FaceSweep::Hit;
+}
+
+/// A sphere's sweep through the broadphase: the leaves Bullet's convexSweepTest would try, in its order (both
+/// walk the trees depth first, the moving objects' tree first, so ties end the same way), by the box around
+/// the sweep rather than the ray (cheaper at every node; on a slanted sweep it may try a few more leaves,
+/// which the sphere cannot reach). Each is tested as Bullet does, but a box met on a face in closed form: a
+/// character's ground probe meets the floor that way every step, and Bullet's iterative test was most of
+/// the probe's cost.
+struct SphereSweep : btDbvt::ICollide {
+  SphereSweep(const btSphereShape& shape, const btTransform& a, const btTransform& b,
+              btCollisionWorld::ConvexResultCallback& out)
+      : sphere(shape), from(a), to(b), result(out) {}
+
+  void Process(const btDbvtNode* leaf) override {
+    if (Done()) return;
+    auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      btScalar fraction = 1.0f;
+      btVector3 point, normal;
+      switch (SweepSphereOnBoxFace(static_cast<const btBoxShape&>(*shape), object->getWorldTransform(),
+                                   from.getOrigin(), to.getOrigin(), sphere.getRadius(), fraction, point, normal)) {
+        case FaceSweep::Hit:
+          if (fraction < result.m_closestHitFraction) {
+            btCollisionWorld::LocalConvexResult hit(object, nullptr, normal, point, fraction);
+            result.addSingleResult(hit, true);
+          }
+          return;
+        case FaceSweep::Miss: return;
+        case FaceSweep::Unsure: break;
+      }
+    }
+    btCollisionWorld::objectQuerySingle(&sphere, from, to, object, shape, object->getWorldTransform(), result, 0.0f);
+  }
+
+  /// A hit at the start: nothing can come nearer.
+  bool Done() const { return result.m_closestHitFraction == 0.0f; }
+
+  const btSphereShape& sphere;
+  btTransform from, to;
+  btCollisionWorld::ConvexResultCallback& result;
+};
+
+}  // namespace
+
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                               RaycastHit& hit, std::uint32_t layerMask, QueryTriggers triggers) {
   if (!UsableRay(direction, maxDistance) || !std::isfinite(radius) || radius <= 0.0f) return false;
@@ -131,8 +252,15 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     QueryTriggers triggers;
     int child = -1;
   } callback(from, to, *impl, layerMask, triggers);
-  impl->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                              btTransform(btQuaternion::getIdentity(), to), callback);
+  const btVector3 reach(radius, radius, radius);
+  const btTransform start(btQuaternion::getIdentity(), from);
+  const btTransform end(btQuaternion::getIdentity(), to);
+  SphereSweep sweep(sphere, start, end, callback);
+  btVector3 low = from, high = from;
+  low.setMin(to);
+  high.setMax(to);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(low - reach, high + reach);
+  WalkBroadphase(impl->broadphase, bounds, impl->queryStack, sweep);
   if (!callback.hasHit()) return false;
   hit = MakeHit(*impl, callback.m_hitCollisionObject, callback.child, callback.m_hitPointWorld,
                 callback.m_hitNormalWorld.normalized(), callback.m_closestHitFraction * maxDistance);
@@ -157,13 +285,14 @@ struct OverlapWalk : btDbvt::ICollide {
       : impl(world), query(probe), bounds(volume), layers(mask), triggers(t), buffer(out) {}
 
   void Process(const btDbvtNode* leaf) override {
-    // A full buffer ends the exact tests: the broadphase walk left over is cheap, the narrowphase is not.
-    if (count == static_cast<int>(buffer.size())) return;
+    if (Done()) return;
     const auto* object = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
     if (!impl.PassesFilter(object, layers, triggers)) return;
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape->isCompound()) {
-      if (Touches(*object, *shape, object->getWorldTransform(), -1)) Add(object, -1);
+      if (Within(*shape, object->getWorldTransform()) || Touches(*object, *shape, object->getWorldTransform(), -1)) {
+        Add(object, -1);
+      }
       return;
     }
     const auto& compound = static_cast<const btCompoundShape&>(*shape);
@@ -173,8 +302,28 @@ struct OverlapWalk : btDbvt::ICollide {
       btVector3 low, high;
       child.getAabb(pose, low, high);
       if (!Intersect(btDbvtVolume::FromMM(low, high), bounds)) continue;
-      if (Touches(*object, child, pose, i)) Add(object, i);
+      if (WithinSphere(low, high) || Touches(*object, child, pose, i)) Add(object, i);
     }
+  }
+
+  /// Whether a sphere probe holds the whole box around the shape at `pose`: then the shape touches it, as the
+  /// exact test would find (a search of 30 m around a character meets mostly such).
+  bool Within(const btCollisionShape& shape, const btTransform& pose) const {
+    if (probeRadius <= 0.0f) return false;
+    btVector3 low, high;
+    shape.getAabb(pose, low, high);
+    return WithinSphere(low, high);
+  }
+
+  /// Whether the box from `low` to `high` lies in the sphere probe: its farthest corner does.
+  bool WithinSphere(const btVector3& low, const btVector3& high) const {
+    if (probeRadius <= 0.0f) return false;
+    btScalar farthest = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      const btScalar reach = std::max(probeCentre[i] - low[i], high[i] - probeCentre[i]);
+      farthest += reach * reach;
+    }
+    return farthest <= probeRadius * probeRadius;
   }
 
   /// The probe against one convex shape of `object` at `pose`, as Bullet's closest-points test.
@@ -190,6 +339,8 @@ struct OverlapWalk : btDbvt::ICollide {
     return touch.touching;
   }
 
+  bool Done() const { return count == static_cast<int>(buffer.size()); }
+
   void Add(const btCollisionObject* object, int childIndex) {
     Collider* collider = impl.ColliderOf(object, childIndex);
     if (collider == nullptr) return;
@@ -203,6 +354,8 @@ struct OverlapWalk : btDbvt::ICollide {
   QueryTriggers triggers;
   std::span<Collider*> buffer;
   int count = 0;
+  btVector3 probeCentre{0.0f, 0.0f, 0.0f};  // a sphere probe's centre and radius; 0: the probe is no sphere
+  btScalar probeRadius = 0.0f;
 };
 
 int Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose, std::span<Collider*> results,
@@ -216,8 +369,12 @@ int Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform
   shape.getAabb(pose, low, high);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
   OverlapWalk walk(impl, probe, bounds, layerMask, triggers, results);
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    walk.probeCentre = pose.getOrigin();
+    walk.probeRadius = static_cast<const btSphereShape&>(shape).getRadius();
+  }
   // Both of the broadphase's trees, moving objects first, as Bullet's own test walks them.
-  for (btDbvt& tree : impl.broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl.queryStack, walk);
+  WalkBroadphase(impl.broadphase, bounds, impl.queryStack, walk);
   return walk.count;
 }
 
@@ -236,7 +393,6 @@ int PhysicsWorld::OverlapBounds(const glm::vec3& low, const glm::vec3& high, std
          std::span<BoundsHit> out)
         : impl(world), from(a), to(b), layers(mask), triggers(t), buffer(out) {}
     void Process(const btDbvtNode* leaf) override {
-      if (count == static_cast<int>(buffer.size())) return;
       const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, from, to)) return;
@@ -249,6 +405,7 @@ int PhysicsWorld::OverlapBounds(const glm::vec3& low, const glm::vec3& high, std
       hit.low = FromBullet(proxy->m_aabbMin);
       hit.high = FromBullet(proxy->m_aabbMax);
     }
+    bool Done() const { return count == static_cast<int>(buffer.size()); }
     const Impl& impl;
     btVector3 from, to;
     std::uint32_t layers;
@@ -257,7 +414,7 @@ int PhysicsWorld::OverlapBounds(const glm::vec3& low, const glm::vec3& high, std
     int count = 0;
   } walk(*impl, from, to, layerMask, triggers, results);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(from, to);
-  for (btDbvt& tree : impl->broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, bounds, impl->queryStack, walk);
+  WalkBroadphase(impl->broadphase, bounds, impl->queryStack, walk);
   return walk.count;
 }
 

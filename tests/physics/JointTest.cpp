@@ -183,6 +183,35 @@ TEST_F(JointFixture, AConfigurableDriveHoldsItsTargetAgainstGravity) {
   }
 }
 
+TEST_F(JointFixture, ANewTargetForAConnectedDriveWakesItsBodyAndKeepsTheLimits) {
+  struct Case {
+    const char* name;
+    float limit;    // degrees either way about x; 0: free
+    float reached;  // degrees about x
+  };
+  const Case cases[] = {{"free", 0.0f, 45.0f}, {"limited below the target", 30.0f, 30.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RigidBody& limb = MakeBox("Limb", {0.0f, 4.0f, 0.0f}, {0.2f, 1.0f, 0.2f}, 2.0f);
+    auto& joint = limb.Object().AddComponent<ConfigurableJoint>();
+    joint.SetAnchor({0.0f, 0.5f, 0.0f});
+    if (c.limit > 0.0f) {
+      joint.SetAngularXMotion(JointMotion::Limited);
+      joint.SetAngularXLimits(-c.limit, c.limit);
+    }
+    joint.SetDrive(5000.0f, 100.0f, 200.0f);
+    Step(30);  // connected, hanging at its start pose
+    limb.Sleep();
+    Step();
+    ASSERT_TRUE(limb.IsSleeping());
+    joint.SetTargetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    Step(240);
+    EXPECT_NEAR(joint.Angles().x, c.reached, 3.0f);
+    limb.Object().Destroy();
+    Step();
+  }
+}
+
 TEST_F(JointFixture, ConfigurableLimitsBoundTheAngles) {
   RigidBody& limb = MakeBox("Limb", {0.0f, 4.0f, 0.0f}, {0.2f, 1.0f, 0.2f}, 2.0f);
   limb.SetAngularDrag(1.0f);

@@ -231,5 +231,50 @@ TEST_F(QueriesTest, SphereCastStopsARadiusShortOfTheSurface) {
   EXPECT_FALSE(physics.Raycast({0.0f, 2.3f, 0.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, hit));
 }
 
+TEST_F(QueriesTest, ASphereCastMeetsABoxFaceEdgeOrTouchAsBulletDoes) {
+  // A block 2 m wide, its top at y = 1, turned 30 degrees about y (the face sweep works in the box's frame).
+  BoxCollider& block = MakeWall({0.0f, 0.5f, 0.0f}, {2.0f, 1.0f, 2.0f}, "Block");
+  block.Object().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+  constexpr float kRadius = 0.05f;
+  const glm::vec3 down(0.0f, -1.0f, 0.0f);
+  const glm::quat turn = block.Object().Rotation();
+  struct Case {
+    const char* name;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    bool hits;
+    float distance;  // metres along the cast
+    glm::vec3 normal;
+  };
+  const Case cases[] = {
+      {"OntoTheTop", {0.3f, 1.5f, -0.2f}, down, true, 0.5f - kRadius, {0.0f, 1.0f, 0.0f}},
+      {"OntoATurnedSide", glm::vec3(0.0f, 0.5f, 0.0f) + turn * glm::vec3(0.0f, 0.0f, 3.0f), turn * glm::vec3(0.0f, 0.0f, -1.0f),
+       true, 2.0f - kRadius, turn * glm::vec3(0.0f, 0.0f, 1.0f)},
+      // Within Bullet's touch gap of a millimetre: a hit at once.
+      {"StartingAHairAbove", {0.3f, 1.0f + kRadius + 0.0005f, -0.2f}, down, true, 0.0f, {0.0f, 1.0f, 0.0f}},
+      {"MovingAwayWhileTouching", {0.3f, 1.0f + kRadius, -0.2f}, {0.0f, 1.0f, 0.0f}, false, 0.0f, {}},
+      {"FallingShort", {0.3f, 1.5f, -0.2f}, down, false, 0.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaycastHit hit;
+    const float reach = std::string(c.name) == "FallingShort" ? 0.3f : 4.0f;
+    ASSERT_EQ(physics.SphereCast(c.origin, kRadius, c.direction, reach, hit), c.hits);
+    if (!c.hits) continue;
+    EXPECT_EQ(hit.collider, &block);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.0f, 1e-4f);
+    // The point lies on the face, under the sphere's centre where it stopped.
+    const glm::vec3 centre = c.origin + glm::normalize(c.direction) * hit.distance;
+    EXPECT_NEAR(glm::distance(hit.point, centre - c.normal * kRadius), 0.0f, 2e-3f);
+  }
+  // Past the top's edge the cast meets the rounded edge (Bullet's own test): later than the face would.
+  const glm::vec3 edge = turn * glm::vec3(1.0f + 0.5f * kRadius, 0.0f, 0.0f) + glm::vec3(0.0f, 1.5f, 0.0f);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.SphereCast(edge, kRadius, down, 4.0f, hit));
+  EXPECT_GT(hit.distance, 0.5f - kRadius);
+  EXPECT_LT(hit.distance, 0.5f);
+}
+
 }  // namespace
 }  // namespace tumble::test

@@ -1,7 +1,8 @@
 #pragma once
 
 // What makes a frame of a chick match an event frame when its heap allocations are counted: a chick spawned,
-// a meal of the bull, a change of bull, a character knocked over (its stun effect is made then). The frame
+// a chick eaten (its puff is made then), a meal of the bull, a change of bull, a character knocked over (its
+// stun effect is made then). The frame
 // after an event counts with it: what the event made joins the physics world and is first activated there.
 // Every other frame is steady play, which allocates nothing.
 
@@ -32,14 +33,16 @@ public:
   /// Call before each frame.
   void Before() {
     spawned = manager.ChicksSpawned();
-    smashed = SmashPoints();
+    smashed = Total(manager.SmashCounterTable());
+    eaten = Total(manager.ChickCounterTable());
     owner = manager.CurrentBullOwner();
     knockedOver = false;
   }
 
   /// Call after it: whether the frame was quiet (no event in it, nor in the frame before).
   bool Quiet() {
-    const bool event = knockedOver || manager.ChicksSpawned() != spawned || SmashPoints() != smashed ||
+    const bool event = knockedOver || manager.ChicksSpawned() != spawned ||
+                       Total(manager.SmashCounterTable()) != smashed || Total(manager.ChickCounterTable()) != eaten ||
                        manager.CurrentBullOwner() != owner;
     const bool quiet = !event && !eventBefore;
     eventBefore = event;
@@ -49,9 +52,9 @@ public:
 private:
   void OnLostBalance() { knockedOver = true; }
 
-  int SmashPoints() const {
+  static int Total(const LevelManager::CharacterCounters& table) {
     int total = 0;
-    for (const auto& [character, points] : manager.SmashCounterTable()) total += points;
+    for (const auto& [character, count] : table) total += count;
     return total;
   }
 
@@ -59,6 +62,7 @@ private:
   std::vector<Subscription<PuppetBehaviour>> falls;
   int spawned = 0;
   int smashed = 0;
+  int eaten = 0;
   const CharacterThirdPerson* owner = nullptr;
   bool knockedOver = false;
   bool eventBefore = true;  // the frames before the watch are taken as events (a window may start after one)

@@ -2,13 +2,13 @@
 
 #include "engine/Log.h"
 
+#include "Unwritable.h"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -687,33 +687,15 @@ struct KeptCase {
 
 void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
 
-// Sets or clears the immutable attribute: root writes through any permission bits, but not through this.
-bool SetImmutable(const fs::path& file, bool on) {
-  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  close(fd);
-  return done;
-}
-
-// Makes `file` unwritable for this process, by permissions or (as root) by the immutable attribute.
-void MakeUnwritable(const fs::path& file) {
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                            fs::perms::others_read);
-  if (access(file.c_str(), W_OK) == 0 && !SetImmutable(file, true)) {
-    GTEST_SKIP() << "cannot make " << file << " unwritable here";
-  }
+void MakeUnwritableOrSkip(const fs::path& path) {
+  if (!MakeUnwritable(path)) GTEST_SKIP() << "cannot make " << path << " unwritable here";
 }
 
 class KeptStoreTest : public SettingsStoreFileTest, public ::testing::WithParamInterface<KeptCase> {
 protected:
   void TearDown() override {
-    SetImmutable(folder, false);
-    SetImmutable(path, false);
-    fs::permissions(folder, fs::perms::owner_all);
+    MakeWritable(folder);
+    MakeWritable(path);
     SettingsStoreFileTest::TearDown();
   }
 };
@@ -749,8 +731,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"with an index this version does not know",
                  [](const fs::path& p) { ExecSqlite(p, "CREATE INDEX by_kind ON settings(kind)"); },
                  "1 schema objects this version does not know"},
-        KeptCase{"read-only file", [](const fs::path& p) { MakeUnwritable(p); }, "the file is read-only"},
-        KeptCase{"read-only folder", [](const fs::path& p) { MakeUnwritable(p.parent_path()); }, "its folder"}));
+        KeptCase{"read-only file", [](const fs::path& p) { MakeUnwritableOrSkip(p); }, "the file is read-only"},
+        KeptCase{"read-only folder", [](const fs::path& p) { MakeUnwritableOrSkip(p.parent_path()); }, "its folder"}));
 
 // Another process reading the store neither stops the opening nor drops the store: a write waits for
 // the reader instead of failing.

@@ -142,7 +142,7 @@ int RunWindowed(const Run& run, GameSystems& systems, InputBackend* bot) {
     const float frameTime = pacer.BeginFrame(FramePacer::Clock::now(), fixedStep ? 0 : FrameCap(*window, run));
     run.engine.RunFrame(fixedStep ? kHeadlessFrame : frameTime);
     run.report.WriteWhenOver();
-    if (windowInput.TakeFullscreenToggle()) window->ToggleFullscreen();
+    for (int toggles = windowInput.TakeFullscreenToggles(); toggles > 0; --toggles) window->ToggleFullscreen();
     renderer->FrameDrawn(window->DrawableSize());
     window->SwapBuffers();
     if (const auto deadline = pacer.Deadline()) std::this_thread::sleep_until(*deadline);

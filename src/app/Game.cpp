@@ -96,7 +96,9 @@ struct Run {
   ReportWriter& report;
 
   /// Interrupted or out of frames.
-  bool OutOfFrames() const { return InterruptSignal() != 0 || (options.frames && engine.FrameCount() >= *options.frames); }
+  bool OutOfFrames() const {
+    return InterruptSignal() != 0 || (options.frames && engine.FrameCount() >= *options.frames);
+  }
 };
 
 void RunHeadless(const Run& run) {
@@ -178,7 +180,7 @@ std::uint32_t ChooseSeed(const LaunchOptions& options) {
 /// False (logged) when a path on the command line cannot serve for what it names.
 bool PathsUsable(const LaunchOptions& options) {
   const struct {
-    const std::filesystem::path& path;
+    std::filesystem::path path;
     PathUse use;
     const char* what;
   } paths[] = {

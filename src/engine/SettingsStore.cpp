@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -285,7 +286,11 @@ Checked OpenChecked(const std::string& name, bool inMemory) {
   // was interrupted mid-write passes this check.
   std::string integrity;
   if ((code = QueryText(db, "PRAGMA quick_check(1)", integrity)) != SQLITE_OK) return failed(code);
-  if (integrity != "ok") return fail(Verdict::Unreadable, fmt::format("integrity check: {}", integrity));
+  if (integrity != "ok") {
+    // SQLite's report runs over lines; the log keeps one line per message.
+    std::replace(integrity.begin(), integrity.end(), '\n', ' ');
+    return fail(Verdict::Unreadable, fmt::format("integrity check: {}", integrity));
+  }
 
   Checked schema = CheckSchema(db, readOnly.empty());
   if (schema.verdict == Verdict::Unreadable || schema.verdict == Verdict::Unusable) {

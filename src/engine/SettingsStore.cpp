@@ -443,7 +443,7 @@ struct SettingsStore::Statements {
   }
 
   /// SQLite result code of the first statement that failed to prepare, else SQLITE_OK.
-  int Prepare(sqlite3* db) {
+  int Prepare(sqlite3* connection) {
     const std::pair<sqlite3_stmt**, const char*> all[] = {
         {&find, "SELECT kind, value FROM settings WHERE key = ?1"},
         {&has, "SELECT 1 FROM settings WHERE key = ?1"},
@@ -454,7 +454,7 @@ struct SettingsStore::Statements {
         {&removeAll, "DELETE FROM settings"},
     };
     for (const auto& [statement, sql] : all) {
-      const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+      const int code = sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
       if (code != SQLITE_OK) return code;
     }
     return SQLITE_OK;

@@ -115,6 +115,8 @@ TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
       {{"--quality", "ultra"}, 2, "--quality: must be low or high, not 'ultra'"},
       {{"--quality"}, 2, "--quality"},
       {{"--help"}, 0, "--quality low|high"},
+      // Found by fuzzing: CLI11 let std::stoll's range error through, which ended the program.
+      {{"--no-vsync=99999999999999999999"}, 2, "out of range"},
   };
   const std::string_view scenes[] = {"FirstScene", "OtherScene"};
   for (const auto& c : cases) {

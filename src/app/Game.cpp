@@ -6,6 +6,7 @@
 #include "app/FramePacer.h"
 #include "app/GameRenderer.h"
 #include "app/GameSystems.h"
+#include "app/Interrupt.h"
 #include "app/OutputPath.h"
 #include "app/SdlInputBackend.h"
 #include "app/SdlWindow.h"
@@ -24,9 +25,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -38,17 +37,17 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-// The signal that asked the run to end (SIGINT, SIGTERM), or 0.
-std::atomic<int> interrupted{0};
-
-void OnInterrupt(int signal) { interrupted = signal; }
-
 /// Writes `report` to `target` ("-": stdout); false with an error logged when it cannot.
 bool WriteReport(const nlohmann::json& report, const std::string& target) {
   const std::string text = report.dump(2) + "\n";
   if (target == "-") {
     std::cout << text << std::flush;
     return static_cast<bool>(std::cout);
+  }
+  // Checked again at the match's end: the path may have become a pipe, which would hold the run in open().
+  if (const auto why = WhyUnusable(target, PathUse::Write)) {
+    Log::Error("Cannot write the report to '{}': {}", target, *why);
+    return false;
   }
   std::ofstream file(target, std::ios::binary | std::ios::trunc);
   file << text;
@@ -100,7 +99,9 @@ struct Run {
   ReportWriter& report;
 
   /// Interrupted or out of frames.
-  bool OutOfFrames() const { return interrupted != 0 || (options.frames && engine.FrameCount() >= *options.frames); }
+  bool OutOfFrames() const {
+    return InterruptSignal() != 0 || (options.frames && engine.FrameCount() >= *options.frames);
+  }
 };
 
 void RunHeadless(const Run& run) {
@@ -148,7 +149,7 @@ int RunWindowed(const Run& run, GameSystems& systems, InputBackend* bot) {
     const float frameTime = pacer.BeginFrame(FramePacer::Clock::now(), fixedStep ? 0 : FrameCap(*window, run));
     run.engine.RunFrame(fixedStep ? kHeadlessFrame : frameTime);
     run.report.WriteWhenOver();
-    if (windowInput.TakeFullscreenToggle()) window->ToggleFullscreen();
+    for (int toggles = windowInput.TakeFullscreenToggles(); toggles > 0; --toggles) window->ToggleFullscreen();
     renderer->FrameDrawn(window->DrawableSize());
     window->SwapBuffers();
     if (const auto deadline = pacer.Deadline()) std::this_thread::sleep_until(*deadline);
@@ -182,18 +183,24 @@ std::uint32_t ChooseSeed(const LaunchOptions& options) {
   return seed;
 }
 
-/// False (logged) when the report or the screenshot could not be written where the command line says.
-bool OutputsWritable(const LaunchOptions& options) {
+/// False (logged) when a path on the command line cannot serve for what it names.
+bool PathsUsable(const LaunchOptions& options) {
+  const struct {
+    std::filesystem::path path;
+    PathUse use;
+    const char* what;
+  } paths[] = {
+      {options.report == "-" ? std::filesystem::path() : std::filesystem::path(options.report), PathUse::Write,
+       "Cannot write the report to"},
+      {options.screenshot, PathUse::Write, "Cannot save the screenshot as"},
+      {options.padMappings, PathUse::Read, "Cannot read controller mappings from"},
+      {options.dataDir, PathUse::Folder, "Cannot keep the saved progress in"},
+  };
   bool ok = true;
-  if (!options.report.empty() && options.report != "-") {
-    if (const auto why = WhyNotWritable(options.report)) {
-      Log::Error("Cannot write the report to '{}': {}", options.report, *why);
-      ok = false;
-    }
-  }
-  if (!options.screenshot.empty()) {
-    if (const auto why = WhyNotWritable(options.screenshot)) {
-      Log::Error("Cannot save the screenshot as '{}': {}", options.screenshot.string(), *why);
+  for (const auto& [path, use, what] : paths) {
+    if (path.empty()) continue;
+    if (const auto why = WhyUnusable(path, use)) {
+      Log::Error("{} '{}': {}", what, path.string(), *why);
       ok = false;
     }
   }
@@ -203,7 +210,9 @@ bool OutputsWritable(const LaunchOptions& options) {
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
-  if (!OutputsWritable(options)) return 1;
+  // First, so that a run blocked anywhere (opening the store, a file) still ends on Ctrl+C.
+  if (!InstallInterruptHandlers()) Log::Warning("Ctrl+C and SIGTERM may not end the run cleanly");
+  if (!PathsUsable(options)) return 1;
   const std::uint32_t seed = ChooseSeed(options);
   Engine engine(EngineOptions{.seed = seed}, SettingsStore::Open(options.dataDir / "settings.db"));
   GameSystems systems(engine);  // the renderer draws nothing until a window gives it an OpenGL backend
@@ -234,8 +243,6 @@ int RunGame(const LaunchOptions& options) {
   }
   ReportWriter report(recorder, options.report);
 
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
   const Run run{.engine = engine, .options = options, .report = report};
   int status = 0;
   if (options.headless) {
@@ -246,7 +253,7 @@ int RunGame(const LaunchOptions& options) {
   }
   if (!report.Finish() && status == 0) status = 1;
   // As terminal programs do: 128 + the signal (130 for Ctrl+C), whatever else happened.
-  if (const int signal = interrupted; signal != 0) return 128 + signal;
+  if (const int signal = InterruptSignal(); signal != 0) return 128 + signal;
   return status;
 }
 

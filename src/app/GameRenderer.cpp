@@ -1,5 +1,7 @@
 #include "app/GameRenderer.h"
 
+#include "app/OutputPath.h"
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -58,6 +60,11 @@ void GameRenderer::FrameDrawn(glm::ivec2 drawableSize) {
   recent[framesDrawn % kRecentFrames] = now;
   ++framesDrawn;
   if (!screenshotFrame || engine.FrameCount() != *screenshotFrame) return;
+  // Checked again when it is taken: the path may have become a pipe, which would hold the run in open().
+  if (const auto why = WhyUnusable(screenshotPath, PathUse::Write)) {
+    Log::Error("Cannot save the screenshot as '{}': {}", screenshotPath.string(), *why);
+    return;
+  }
   screenshotSaved = backend.SavePng(screenshotPath.string(), drawableSize.x, drawableSize.y);
   if (screenshotSaved) Log::Info("Saved frame {} as {}", *screenshotFrame, screenshotPath.string());
 }

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 
 #ifndef TUMBLE_VERSION
 #define TUMBLE_VERSION "dev"
@@ -160,6 +161,10 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
     return LaunchExit{0, std::string(version.what()) + "\n"};
   } catch (const CLI::ParseError& error) {
     return LaunchExit{2, std::string("tumble: ") + error.what() + "\nRun 'tumble --help' for the options.\n"};
+  } catch (const std::exception& error) {
+    // CLI11 reads a flag's value (--no-vsync=N) with std::stoll, whose range errors it lets through.
+    return LaunchExit{2, std::string("tumble: a value on the command line is out of range (") + error.what() +
+                             ")\nRun 'tumble --help' for the options.\n"};
   }
   if (framesOption->count() > 0) options.frames = frames;
   if (seedOption->count() > 0) options.seed = seed;

@@ -6,9 +6,18 @@
 
 namespace tumble {
 
-/// Why a file the run will write at its end (the report, the screenshot) cannot be written there, or
-/// nothing when it can: an existing path must be a regular file (or a device such as /dev/null) the user
-/// may write; a new one needs a folder that exists and takes new files. Checked before the run, so that a bad path fails at once.
-std::optional<std::string> WhyNotWritable(const std::filesystem::path& path);
+/// What a path from the command line is for.
+enum class PathUse {
+  Read,    ///< a file the run reads (controller mappings): an existing regular file it may read
+  Write,   ///< a file the run writes (the report, the screenshot): an existing regular file (or a device
+           ///< such as /dev/null) it may write, or a new file in a folder that takes new files
+  Folder,  ///< a folder the run keeps files in (the data folder): an existing folder, or one that can be
+           ///< made inside the nearest folder that exists (whether it may be written is the store's to say)
+};
+
+/// Why `path` cannot serve for `use`, or nothing when it can. Looks only (stat and access: nothing is
+/// opened, so a FIFO cannot hold the run up) and is called before the path is used, so a bad one fails at
+/// once with a clear reason.
+std::optional<std::string> WhyUnusable(const std::filesystem::path& path, PathUse use);
 
 }  // namespace tumble

@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tumble {
@@ -127,11 +128,7 @@ void SdlInputBackend::Poll(Input& input, double /*seconds*/) {
   UpdateStick(input);
 }
 
-bool SdlInputBackend::TakeFullscreenToggle() {
-  const bool toggle = fullscreenToggle;
-  fullscreenToggle = false;
-  return toggle;
-}
+int SdlInputBackend::TakeFullscreenToggles() { return std::exchange(fullscreenToggles, 0); }
 
 void SdlInputBackend::Handle(const SDL_Event& event, Input& input) {
   switch (event.type) {
@@ -149,7 +146,7 @@ void SdlInputBackend::Handle(const SDL_Event& event, Input& input) {
     case SDL_KEYDOWN: {
       if (event.key.repeat != 0) break;
       if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) quitRequested = true;
-      if (IsFullscreenShortcut(event.key)) fullscreenToggle = true;
+      if (IsFullscreenShortcut(event.key)) ++fullscreenToggles;
       if (const auto key = KeyFromScancode(event.key.keysym.scancode)) input.KeyPressed(*key);
       break;
     }

@@ -57,8 +57,9 @@ public:
 
   /// The player closed the window, pressed Escape, or the system asked the program to end.
   bool QuitRequested() const { return quitRequested; }
-  /// True once for each Poll in which F11 or Alt+Enter went down since the last call.
-  bool TakeFullscreenToggle();
+  /// How many times F11 or Alt+Enter went down since the last call (each press is a toggle, so two in
+  /// one frame leave the window as it was).
+  int TakeFullscreenToggles();
 
   /// Window size in screen units and drawable size in pixels, as used to map positions; refreshed from
   /// the window on every resize. Sizes below 1×1 are ignored.
@@ -118,7 +119,7 @@ private:
   std::int64_t pointerFinger = 0;  // its SDL_FingerID
   bool rightMouseHeld = false;
   bool quitRequested = false;
-  bool fullscreenToggle = false;
+  int fullscreenToggles = 0;
   bool rumbleFailureLogged = false;
   Haptics* haptics = nullptr;
   AppPause* appPause = nullptr;

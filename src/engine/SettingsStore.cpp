@@ -1,16 +1,22 @@
 #include "engine/SettingsStore.h"
 
 #include "engine/Log.h"
+#include "engine/SettingsSalvage.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -36,12 +42,18 @@ constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
 
 enum class Kind : int { Int = 1, Float = 2, String = 3 };
 
-enum class Verdict { Ready, Unreadable, Unusable };
+enum class Verdict {
+  Ready,       // one of our stores, open for reading and writing
+  ReadOnly,    // readable but never to be written: `problem` says why
+  Unreadable,  // the bytes are to blame: set the file aside
+  Unusable,    // the machine is to blame (locks, permissions, space): leave the file where it is
+};
 
 struct Checked {
   Verdict verdict = Verdict::Unusable;
-  sqlite3* db = nullptr;  // open when Ready, owned by the receiver
+  sqlite3* db = nullptr;  // open when Ready or ReadOnly, owned by the receiver
   std::string problem;
+  bool ours = false;      // Unreadable but marked as one of our stores: its readable rows are worth saving
 };
 
 // Result codes that say something about the machine (locks, permissions, space, memory, I/O) rather
@@ -112,59 +124,154 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
   });
 }
 
-// Creates the table in an empty database, accepts one of ours, refuses anything else. Runs in one
-// write transaction so two instances starting together cannot both create it.
-Checked CheckSchema(sqlite3* db) {
-  auto failed = [db](int code) { return Checked{VerdictFor(code), nullptr, Describe(db, code)}; };
-  int code = Exec(db, "BEGIN IMMEDIATE");
-  if (code != SQLITE_OK) return failed(code);
+// The first bytes of every SQLite database file.
+constexpr char kSqliteMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+// Where the file header keeps the application id (big-endian).
+constexpr std::size_t kApplicationIdOffset = 68;
+
+// Looks at the file before SQLite does: SQLite takes a file shorter than its header for an empty
+// database and would overwrite it. Opened without blocking, so a FIFO in its place cannot hang the game.
+// Ready means "go on" (absent, empty, or an SQLite header); `ours` says whether the header carries our id.
+Checked CheckFile(const std::string& name) {
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return {Verdict::Ready, nullptr, {}};
+    return {Verdict::Unusable, nullptr, std::strerror(errno)};
+  }
+  struct stat info {};
+  std::array<unsigned char, 100> header{};
+  ssize_t got = -1;
+  Checked result{Verdict::Ready, nullptr, {}};
+  if (fstat(fd, &info) != 0) {
+    result = {Verdict::Unusable, nullptr, std::strerror(errno)};
+  } else if (!S_ISREG(info.st_mode)) {
+    result = {Verdict::Unusable, nullptr, "not a regular file"};
+  } else if (info.st_size > 0) {
+    do {
+      got = pread(fd, header.data(), header.size(), 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      result = {Verdict::Unusable, nullptr, std::strerror(errno)};
+    } else if (static_cast<std::size_t>(got) < header.size() ||
+               std::memcmp(header.data(), kSqliteMagic, sizeof kSqliteMagic) != 0) {
+      result = {Verdict::Unreadable, nullptr, fmt::format("not a settings store: no database header in {} bytes",
+                                                          static_cast<long long>(info.st_size))};
+    } else {
+      const std::uint32_t id = (std::uint32_t{header[kApplicationIdOffset]} << 24) |
+                               (std::uint32_t{header[kApplicationIdOffset + 1]} << 16) |
+                               (std::uint32_t{header[kApplicationIdOffset + 2]} << 8) |
+                               std::uint32_t{header[kApplicationIdOffset + 3]};
+      result.ours = id == static_cast<std::uint32_t>(kApplicationId);
+    }
+  }
+  close(fd);
+  return result;
+}
+
+// Why nothing can be written to the store just opened, or empty when it can. SQLite opens a file it
+// may not write read-only by itself; its journal also needs the folder to be writable.
+std::string WhyReadOnly(sqlite3* db, const std::string& name) {
+  if (sqlite3_db_readonly(db, "main") == 1) return "cannot be written (the file is read-only or immutable)";
+  std::filesystem::path folder = std::filesystem::path(name).parent_path();
+  if (folder.empty()) folder = ".";
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) {
+    return fmt::format("cannot be written (its folder {}: {})", folder.string(), std::strerror(errno));
+  }
+  return {};
+}
+
+struct Markers {
   sqlite3_int64 applicationId = 0;
   sqlite3_int64 version = 0;
   sqlite3_int64 objects = 0;
   std::string tableSql;
-  if ((code = QueryInt(db, "PRAGMA application_id", applicationId)) != SQLITE_OK ||
-      (code = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK ||
-      (code = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK ||
+
+  bool Empty() const { return objects == 0 && applicationId == 0 && version == 0; }
+};
+
+// Reads the markers inside one read transaction, so they describe one state of the file.
+int ReadMarkers(sqlite3* db, Markers& markers) {
+  int code = SQLITE_OK;
+  if ((code = QueryInt(db, "PRAGMA application_id", markers.applicationId)) != SQLITE_OK ||
+      (code = QueryInt(db, "PRAGMA user_version", markers.version)) != SQLITE_OK ||
+      (code = QueryInt(db, "SELECT count(*) FROM sqlite_schema", markers.objects)) != SQLITE_OK ||
       (code = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'settings'",
-                        tableSql)) != SQLITE_OK) {
+                        markers.tableSql)) != SQLITE_OK) {
+    return code;
+  }
+  return SQLITE_OK;
+}
+
+// Ours as this version wrote it, ours from a newer version (or with objects added), or something else.
+Checked Classify(const Markers& markers) {
+  const bool ourId = markers.applicationId == kApplicationId;
+  if (ourId && markers.version > kSchemaVersion) {
+    return {Verdict::ReadOnly, nullptr,
+            fmt::format("was written by a newer version of the game (layout {}; this one knows {})", markers.version,
+                        kSchemaVersion)};
+  }
+  if (ourId && markers.version == kSchemaVersion && markers.tableSql == kCreateTable) {
+    if (markers.objects == 1) return {Verdict::Ready, nullptr, {}};
+    return {Verdict::ReadOnly, nullptr,
+            fmt::format("holds {} schema objects this version does not know", markers.objects - 1)};
+  }
+  return {Verdict::Unreadable, nullptr,
+          fmt::format("not a settings store: application id {}, version {}, {} schema objects", markers.applicationId,
+                      markers.version, markers.objects),
+          ourId};
+}
+
+// Accepts one of our stores, creates the table in an empty database (when `writable`), classifies
+// anything else. Only creating takes the write lock, so a reader elsewhere never stops the opening.
+Checked CheckSchema(sqlite3* db, bool writable) {
+  auto failed = [db](int code) { return Checked{VerdictFor(code), nullptr, Describe(db, code)}; };
+  Markers markers;
+  int code = Exec(db, "BEGIN");
+  if (code == SQLITE_OK) code = ReadMarkers(db, markers);
+  if (code != SQLITE_OK) return failed(code);
+  if ((code = Exec(db, "COMMIT")) != SQLITE_OK) return failed(code);
+  if (!markers.Empty() || !writable) return Classify(markers);
+
+  // Two instances starting together: the one that gets the lock second finds the table made.
+  if ((code = Exec(db, "BEGIN IMMEDIATE")) != SQLITE_OK || (code = ReadMarkers(db, markers)) != SQLITE_OK) {
     return failed(code);
   }
-  const bool empty = objects == 0 && applicationId == 0 && version == 0;
-  const bool ours = applicationId == kApplicationId && version == kSchemaVersion && objects == 1 &&
-                    tableSql == kCreateTable;
-  if (empty) {
-    const std::string markers = fmt::format("PRAGMA application_id = {}; PRAGMA user_version = {}",
-                                            kApplicationId, kSchemaVersion);
-    if ((code = Exec(db, kCreateTable)) != SQLITE_OK || (code = Exec(db, markers.c_str())) != SQLITE_OK) {
+  if (markers.Empty()) {
+    const std::string markerSql = fmt::format("PRAGMA application_id = {}; PRAGMA user_version = {}",
+                                              kApplicationId, kSchemaVersion);
+    if ((code = Exec(db, kCreateTable)) != SQLITE_OK || (code = Exec(db, markerSql.c_str())) != SQLITE_OK ||
+        (code = ReadMarkers(db, markers)) != SQLITE_OK) {
       return failed(code);
     }
-  } else if (!ours) {
-    return {Verdict::Unreadable, nullptr,
-            fmt::format("not a settings store: application id {}, version {}, {} schema objects",
-                        applicationId, version, objects)};
   }
-  code = Exec(db, "COMMIT");
-  if (code != SQLITE_OK) return failed(code);
-  return {Verdict::Ready, db, {}};
+  if ((code = Exec(db, "COMMIT")) != SQLITE_OK) return failed(code);
+  return Classify(markers);
 }
 
 // Opens `name` and makes sure it is one of our stores (or an empty file, which becomes one), writing
-// nothing to a file that turns out to be foreign (SQLite itself, while reading, replays a hot journal
-// beside it and drops a stale one). On failure the database is closed.
+// nothing to a file that turns out to be foreign or newer (SQLite itself, while reading, replays a hot
+// journal beside it and drops a stale one). On failure the database is closed.
 Checked OpenChecked(const std::string& name, bool inMemory) {
+  bool ours = false;
+  if (!inMemory) {
+    Checked file = CheckFile(name);
+    if (file.verdict != Verdict::Ready) return file;
+    ours = file.ours;
+  }
   sqlite3* db = nullptr;
   const int opened = sqlite3_open_v2(name.c_str(), &db,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
   auto fail = [&](Verdict verdict, std::string problem) {
     CloseDatabase(db, name);
-    return Checked{verdict, nullptr, std::move(problem)};
+    return Checked{verdict, nullptr, std::move(problem), ours};
   };
   auto failed = [&](int code) { return fail(VerdictFor(code), Describe(db, code)); };
   if (opened != SQLITE_OK) return failed(opened);
 
   int code = sqlite3_busy_timeout(db, kBusyTimeoutMs);
   if (code != SQLITE_OK) return failed(code);
-  if (!inMemory) {
+  const std::string readOnly = inMemory ? std::string() : WhyReadOnly(db, name);
+  if (!inMemory && readOnly.empty()) {
     sqlite3_int64 synchronous = 0;
     if ((code = Exec(db, "PRAGMA synchronous = EXTRA")) != SQLITE_OK ||
         (code = QueryInt(db, "PRAGMA synchronous", synchronous)) != SQLITE_OK) {
@@ -179,10 +286,18 @@ Checked OpenChecked(const std::string& name, bool inMemory) {
   // was interrupted mid-write passes this check.
   std::string integrity;
   if ((code = QueryText(db, "PRAGMA quick_check(1)", integrity)) != SQLITE_OK) return failed(code);
-  if (integrity != "ok") return fail(Verdict::Unreadable, fmt::format("integrity check: {}", integrity));
+  if (integrity != "ok") {
+    // SQLite's report runs over lines; the log keeps one line per message.
+    std::replace(integrity.begin(), integrity.end(), '\n', ' ');
+    return fail(Verdict::Unreadable, fmt::format("integrity check: {}", integrity));
+  }
 
-  Checked schema = CheckSchema(db);
-  if (schema.verdict != Verdict::Ready) return fail(schema.verdict, std::move(schema.problem));
+  Checked schema = CheckSchema(db, readOnly.empty());
+  if (schema.verdict == Verdict::Unreadable || schema.verdict == Verdict::Unusable) {
+    return fail(schema.verdict, std::move(schema.problem));
+  }
+  if (schema.verdict == Verdict::ReadOnly) return {Verdict::ReadOnly, db, std::move(schema.problem)};
+  if (!readOnly.empty()) return {Verdict::ReadOnly, db, readOnly};
 
   if (!inMemory) {
     // A rollback journal that is deleted on commit: nothing but the one file is left at rest.
@@ -191,6 +306,27 @@ Checked OpenChecked(const std::string& name, bool inMemory) {
     if (mode != "delete") return fail(Verdict::Unusable, fmt::format("journal mode stayed '{}'", mode));
   }
   return {Verdict::Ready, db, {}};
+}
+
+// A copy in memory of the store open as `file`, for a session that must not change the file. Null on
+// failure, with `problem` saying why.
+sqlite3* CopyToMemory(sqlite3* file, std::string& problem) {
+  sqlite3* memory = nullptr;
+  int code = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", file, "main");
+    if (backup == nullptr) {
+      code = sqlite3_errcode(memory);
+    } else {
+      code = sqlite3_backup_step(backup, -1);
+      const int finished = sqlite3_backup_finish(backup);
+      code = code == SQLITE_DONE ? finished : code;
+    }
+  }
+  if (code == SQLITE_OK) return memory;
+  problem = Describe(memory, code);
+  CloseDatabase(memory, "memory");
+  return nullptr;
 }
 
 // Moves `from` to `to` unless `to` already exists (then the error is file_exists).
@@ -278,6 +414,7 @@ public:
   }
   int BindInt(int index, sqlite3_int64 value) { return sqlite3_bind_int64(statement, index, value); }
   int BindDouble(int index, double value) { return sqlite3_bind_double(statement, index, value); }
+  int BindValue(int index, const sqlite3_value* value) { return sqlite3_bind_value(statement, index, value); }
   int Step() { return lastStep = sqlite3_step(statement); }
 
 private:
@@ -306,7 +443,7 @@ struct SettingsStore::Statements {
   }
 
   /// SQLite result code of the first statement that failed to prepare, else SQLITE_OK.
-  int Prepare(sqlite3* db) {
+  int Prepare(sqlite3* connection) {
     const std::pair<sqlite3_stmt**, const char*> all[] = {
         {&find, "SELECT kind, value FROM settings WHERE key = ?1"},
         {&has, "SELECT 1 FROM settings WHERE key = ?1"},
@@ -317,7 +454,7 @@ struct SettingsStore::Statements {
         {&removeAll, "DELETE FROM settings"},
     };
     for (const auto& [statement, sql] : all) {
-      const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+      const int code = sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
       if (code != SQLITE_OK) return code;
     }
     return SQLITE_OK;
@@ -370,25 +507,83 @@ SettingsStore::~SettingsStore() {
   if (db != nullptr) CloseDatabase(db, NameOf(path));
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::Connect(const std::filesystem::path& path, std::string& problem,
-                                                      bool& unreadable) {
+struct SettingsStore::Connection {
+  std::unique_ptr<SettingsStore> store;  // set when Ready or ReadOnly
+  Verdict verdict = Verdict::Unusable;
+  std::string problem;                   // why it is not Ready
+  bool ours = false;                     // Unreadable, yet marked as one of our stores
+};
+
+std::unique_ptr<SettingsStore> SettingsStore::Prepare(sqlite3* db, const std::filesystem::path& path,
+                                                      std::string& problem) {
+  auto prepared = std::make_unique<Statements>();
+  const int code = prepared->Prepare(db);
+  if (code == SQLITE_OK) return std::unique_ptr<SettingsStore>(new SettingsStore(db, std::move(prepared), path));
+  problem = Describe(db, code);
+  prepared.reset();
+  CloseDatabase(db, NameOf(path));
+  return nullptr;
+}
+
+SettingsStore::Connection SettingsStore::Connect(const std::filesystem::path& path) {
   const bool inMemory = path.empty();
   Checked checked = OpenChecked(inMemory ? ":memory:" : path.string(), inMemory);
-  unreadable = checked.verdict == Verdict::Unreadable;
-  if (checked.verdict != Verdict::Ready) {
-    problem = std::move(checked.problem);
-    return nullptr;
-  }
-  auto prepared = std::make_unique<Statements>();
-  const int code = prepared->Prepare(checked.db);
-  if (code != SQLITE_OK) {
-    problem = Describe(checked.db, code);
-    unreadable = !BlamesSystem(code);
-    prepared.reset();
+  Connection connection{nullptr, checked.verdict, std::move(checked.problem), checked.ours};
+  if (checked.verdict == Verdict::Ready) {
+    std::string problem;
+    connection.store = Prepare(checked.db, path, problem);
+    if (connection.store == nullptr) {
+      connection.verdict = Verdict::Unusable;
+      connection.problem = std::move(problem);
+    }
+  } else if (checked.verdict == Verdict::ReadOnly) {
+    // The session runs on a copy, so the game plays as usual and the file is never touched.
+    std::string problem;
+    sqlite3* memory = CopyToMemory(checked.db, problem);
     CloseDatabase(checked.db, NameOf(path));
-    return nullptr;
+    if (memory != nullptr) {
+      Checked schema = CheckSchema(memory, true);  // an empty file gets the table in memory
+      if (schema.verdict == Verdict::Ready || schema.verdict == Verdict::ReadOnly) {
+        connection.store = Prepare(memory, {}, problem);
+      } else {
+        problem = std::move(schema.problem);
+        CloseDatabase(memory, "memory");
+      }
+    }
+    if (connection.store == nullptr) connection.problem += fmt::format(", and could not be read ({})", problem);
   }
-  return std::unique_ptr<SettingsStore>(new SettingsStore(checked.db, std::move(prepared), path));
+  return connection;
+}
+
+std::string SettingsStore::CarryOver(const std::filesystem::path& damaged) {
+  if (Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return fmt::format("carried nothing over ({})", sqlite3_errmsg(db));
+  const SalvageCount count = SalvageSettings(damaged, [this](std::string_view key, sqlite3_value* kind,
+                                                             sqlite3_value* value) {
+    if (sqlite3_value_type(kind) != SQLITE_INTEGER) return false;
+    const int type = sqlite3_value_type(value);
+    const sqlite3_int64 number = sqlite3_value_int64(value);
+    bool fits = false;
+    switch (static_cast<Kind>(sqlite3_value_int64(kind))) {
+      case Kind::Int:
+        fits = type == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+               number <= std::numeric_limits<int>::max();
+        break;
+      case Kind::Float: fits = type == SQLITE_FLOAT || type == SQLITE_NULL; break;
+      case Kind::String: fits = type == SQLITE_TEXT; break;
+      default: break;
+    }
+    if (!fits) return false;
+    return Put(db, statements->put, path, key, static_cast<Kind>(sqlite3_value_int64(kind)),
+               [value](Run& run) { return run.BindValue(3, value); });
+  });
+  if (Exec(db, "COMMIT") != SQLITE_OK) {
+    const std::string problem = sqlite3_errmsg(db);
+    Exec(db, "ROLLBACK");
+    return fmt::format("could not carry {} settings over ({})", count.carried, problem);
+  }
+  if (!count.lost) return fmt::format("carried over {} settings, lost an unknown number", count.carried);
+  return fmt::format("carried over {} settings, lost about {} ({} damaged pages, {} rows that made no sense)",
+                     count.carried, *count.lost, count.damagedPages, count.rejected);
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& path) {
@@ -404,11 +599,20 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     return InMemory();
   }
 
-  std::string problem;
-  bool unreadable = false;
-  if (auto store = Connect(path, problem, unreadable)) return store;
-  if (!unreadable) {
-    Log::Error("Settings: cannot use {} ({}); progress will not be saved this session", path.string(), problem);
+  Connection connection = Connect(path);
+  if (connection.verdict == Verdict::Ready) return std::move(connection.store);
+  if (connection.verdict == Verdict::ReadOnly) {
+    if (connection.store == nullptr) {
+      Log::Error("Settings: {} {}; progress will not be saved this session", path.string(), connection.problem);
+      return InMemory();
+    }
+    Log::Warning("Settings: {} {}; it is read but never changed, and progress will not be saved this session",
+                 path.string(), connection.problem);
+    return std::move(connection.store);
+  }
+  if (connection.verdict == Verdict::Unusable) {
+    Log::Error("Settings: cannot use {} ({}); progress will not be saved this session", path.string(),
+               connection.problem);
     return InMemory();
   }
 
@@ -417,25 +621,28 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   if (!aside) {
     Log::Error("Settings: {} is not a readable store ({}) and could not be moved aside ({}); progress will not "
                "be saved this session",
-               path.string(), problem, moveProblem);
+               path.string(), connection.problem, moveProblem);
     return InMemory();
   }
-  Log::Warning("Settings: {} was not a readable store ({}); kept it as {} and started a new store",
-               path.string(), problem, aside->string());
-
-  std::string freshProblem;
-  if (auto store = Connect(path, freshProblem, unreadable)) return store;
-  Log::Error("Settings: cannot start a new store at {} ({}); progress will not be saved this session",
-             path.string(), freshProblem);
-  return InMemory();
+  Connection fresh = Connect(path);
+  if (fresh.verdict != Verdict::Ready) {
+    Log::Error("Settings: {} was not a readable store ({}); kept it as {}, but cannot start a new store ({}); "
+               "progress will not be saved this session",
+               path.string(), connection.problem, aside->string(), fresh.problem);
+    return InMemory();
+  }
+  // Only our own damaged stores are read back: another program's rows are not settings.
+  const std::string carried = connection.ours ? "; " + fresh.store->CarryOver(*aside) : std::string();
+  Log::Warning("Settings: {} was not a readable store ({}); kept it as {} and started a new store{}", path.string(),
+               connection.problem, aside->string(), carried);
+  return std::move(fresh.store);
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
-  std::string problem;
-  bool unreadable = false;
-  if (auto store = Connect({}, problem, unreadable)) return store;
+  Connection connection = Connect({});
+  if (connection.store != nullptr) return std::move(connection.store);
   // Without even memory the store still answers: reads give fallbacks and writes fail.
-  Log::Error("Settings: cannot open a store in memory ({}); nothing will be kept", problem);
+  Log::Error("Settings: cannot open a store in memory ({}); nothing will be kept", connection.problem);
   return std::unique_ptr<SettingsStore>(new SettingsStore(nullptr, nullptr, {}));
 }
 

@@ -20,10 +20,16 @@ namespace tumble {
 /// an absent key does. Use one store from one thread.
 class SettingsStore {
 public:
-  /// Opens the store at `path`, creating the file and its folder when missing. A file that is not a
-  /// readable store (garbage, truncated, another schema) is renamed aside (never overwritten) and a fresh
-  /// store is started, with one warning that names both files. When no file can be used at all, the
-  /// store lives in memory and an error says that progress will not be kept.
+  /// Opens the store at `path`, creating the file and its folder when missing. Opening takes no write
+  /// lock unless the schema must be created, so another process reading the store does not stop it; a
+  /// busy store is waited for on each write.
+  /// - A non-empty file that is not a readable store (garbage, damaged pages, another program's schema) is
+  ///   renamed aside (never overwritten) and a fresh store is started; when the file was one of ours,
+  ///   every row that can still be read is carried over. One warning names both files and the counts.
+  /// - A store written by a newer version, or holding objects this one does not know, and a file that
+  ///   cannot be written (read-only, immutable, in a read-only folder) are read as they are into memory
+  ///   and never changed: one warning at opening says progress will not be saved, and why.
+  /// - When no file can be used at all, the store lives in memory and an error says so.
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& path);
   /// A store that lives in memory only (tests, or when no file can be used).
   static std::unique_ptr<SettingsStore> InMemory();
@@ -58,12 +64,14 @@ public:
 
 private:
   struct Statements;
+  struct Connection;
   SettingsStore(sqlite3* openDb, std::unique_ptr<Statements> prepared, std::filesystem::path file);
-  /// Opens, checks and prepares the database at `path` (in memory when `path` is empty). Null on failure,
-  /// with `problem` saying why and `unreadable` true when the file's content is to blame rather than the
-  /// system (locked, no permission, out of space...).
-  static std::unique_ptr<SettingsStore> Connect(const std::filesystem::path& path, std::string& problem,
-                                                bool& unreadable);
+  /// Opens, checks and prepares the database at `path` (in memory when `path` is empty).
+  static Connection Connect(const std::filesystem::path& path);
+  /// Wraps an open, checked database; null (with `problem` set) when its statements don't prepare.
+  static std::unique_ptr<SettingsStore> Prepare(sqlite3* db, const std::filesystem::path& path, std::string& problem);
+  /// Carries every readable row of the damaged store at `damaged` into this one, in one transaction.
+  std::string CarryOver(const std::filesystem::path& damaged);
 
   sqlite3* db = nullptr;                     // owned; null only when even memory could not be opened
   std::unique_ptr<Statements> statements;    // prepared once, reused by every call; null with db

@@ -163,14 +163,16 @@ vec3 EncodeSrgb(vec3 linear) {
 // Follows kEncodeSrgb.
 constexpr const char* kEncodeFragment = R"(
 uniform sampler2D uScene;
+uniform vec2 uScale;  // scene texels per output pixel: below 1 when the scene is drawn smaller
 out vec4 outColour;
-void main() { outColour = vec4(EncodeSrgb(texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb), 1.0); }
+void main() { outColour = vec4(EncodeSrgb(texelFetch(uScene, ivec2(gl_FragCoord.xy * uScale), 0).rgb), 1.0); }
 )";
 
-void CheckFramebuffer(const char* what) {
+// GL_FRAMEBUFFER_COMPLETE, or what is wrong with the bound framebuffer.
+GLenum FramebufferStatus() {
   GLenum status = GL_FRAMEBUFFER_COMPLETE;
   TUMBLE_GL(status = glCheckFramebufferStatus(GL_FRAMEBUFFER));
-  if (status != GL_FRAMEBUFFER_COMPLETE) Log::Error("GL: the {} framebuffer is incomplete (0x{:04X})", what, status);
+  return status;
 }
 
 // The same curve as kEncodeSrgb, for the clear colour of a target that holds encoded values.
@@ -249,7 +251,15 @@ GlRenderBackend::GlRenderBackend(RenderQuality chosen, GlProgram lit, GlProgram 
   scene.normalOffset = sceneProgram.Uniform("uNormalOffset");
   scene.shadowDistance = sceneProgram.Uniform("uShadowDistance");
   depthViewProjection = depthProgram.Uniform("uViewProjection");
-  if (encodeProgram) encodeSource = encodeProgram->Uniform("uScene");
+  if (encodeProgram) {
+    encodeSource = encodeProgram->Uniform("uScene");
+    encodeScale = encodeProgram->Uniform("uScale");
+  }
+  GLint renderbufferSide = 0;
+  GLint textureSide = 0;
+  TUMBLE_GL(glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferSide));
+  TUMBLE_GL(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSide));
+  maxTargetSide = std::min(renderbufferSide, textureSide);
 
   if (quality == RenderQuality::High) {
     GLint maxSamples = 1;
@@ -309,7 +319,9 @@ void GlRenderBackend::EnsureShadowMap(int size) {
   TUMBLE_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0));
   TUMBLE_GL(glDrawBuffer(GL_NONE));
   TUMBLE_GL(glReadBuffer(GL_NONE));
-  CheckFramebuffer("shadow map");
+  if (const GLenum status = FramebufferStatus(); status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("GL: the shadow map framebuffer is incomplete (0x{:04X})", status);
+  }
 }
 
 void GlRenderBackend::UploadMeshes(const RenderFrame& frame) {
@@ -383,8 +395,47 @@ void GlRenderBackend::ReleaseTargets() {
   targetSize = {0, 0};
 }
 
-void GlRenderBackend::EnsureTargets(glm::ivec2 size) {
-  if (size == targetSize) return;
+std::size_t GlRenderBackend::TargetBytesPerPixel() const {
+  // Colour (half floats at high quality, bytes at low) and 24-bit depth (stored in 32) per sample, and
+  // at high quality the resolved colour.
+  const std::size_t perSample = (quality == RenderQuality::High ? 8 : 4) + 4;
+  const std::size_t resolve = quality == RenderQuality::High ? 8 : 0;
+  return perSample * static_cast<std::size_t>(std::max(samples, 1)) + resolve;
+}
+
+bool GlRenderBackend::EnsureTargets(glm::ivec2 outputPixels) {
+  const glm::ivec2 wanted =
+      ChooseRenderTargetSize(outputPixels, {.maxSide = maxTargetSide,
+                                            .bytesPerPixel = TargetBytesPerPixel(),
+                                            .budgetBytes = targetBudget});
+  if (wanted == targetSize) return true;
+  if (wanted == failedTargetSize) return false;  // tried already and said so: not again every frame
+  if (wanted != outputPixels && wanted != cappedTargetSize) {
+    cappedTargetSize = wanted;
+    Log::Info("GL: drawing the scene at {}x{} and scaling it up to the {}x{} output (the GL limit is {}, the "
+              "memory budget {} MB)",
+              wanted.x, wanted.y, outputPixels.x, outputPixels.y, maxTargetSide, targetBudget >> 20);
+  }
+  // A driver may still refuse a size within its limits (out of memory): halve until it takes one.
+  for (glm::ivec2 size = wanted;; size = glm::max(size / 2, glm::ivec2(1))) {
+    const GLenum status = BuildTargets(size);
+    if (status == GL_FRAMEBUFFER_COMPLETE) {
+      if (size != wanted) {
+        Log::Error("GL: the scene's render targets failed at {}x{}; drawing it at {}x{}", wanted.x, wanted.y, size.x,
+                   size.y);
+      }
+      return true;
+    }
+    if (size == glm::ivec2(1)) {
+      ReleaseTargets();
+      failedTargetSize = wanted;
+      Log::Error("GL: the scene's render targets cannot be made (0x{:04X}); the scene is not drawn", status);
+      return false;
+    }
+  }
+}
+
+GLenum GlRenderBackend::BuildTargets(glm::ivec2 size) {
   ReleaseTargets();
   targetSize = size;
   const bool high = quality == RenderQuality::High;
@@ -403,8 +454,8 @@ void GlRenderBackend::EnsureTargets(glm::ivec2 size) {
   TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer));
   TUMBLE_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour));
   TUMBLE_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth));
-  CheckFramebuffer("scene");
-  if (!high) return;
+  const GLenum status = FramebufferStatus();
+  if (status != GL_FRAMEBUFFER_COMPLETE || !high) return status;
 
   TUMBLE_GL(glGenTextures(1, &resolveTexture));
   TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, resolveTexture));
@@ -414,7 +465,7 @@ void GlRenderBackend::EnsureTargets(glm::ivec2 size) {
   TUMBLE_GL(glGenFramebuffers(1, &resolveFramebuffer));
   TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer));
   TUMBLE_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTexture, 0));
-  CheckFramebuffer("resolve");
+  return FramebufferStatus();
 }
 
 bool GlRenderBackend::OutputHasDepth() const {
@@ -531,13 +582,15 @@ void GlRenderBackend::Encode() {
   TUMBLE_GL(glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, targetSize.x, targetSize.y, GL_COLOR_BUFFER_BIT,
                               GL_NEAREST));
   TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, output));
-  TUMBLE_GL(glViewport(0, 0, targetSize.x, targetSize.y));
+  TUMBLE_GL(glViewport(0, 0, outputSize.x, outputSize.y));
   // The encode is done by the shader; a driver-side one on top would encode twice.
   TUMBLE_GL(glDisable(GL_FRAMEBUFFER_SRGB));
   TUMBLE_GL(glDisable(GL_DEPTH_TEST));
   TUMBLE_GL(glDisable(GL_BLEND));
   TUMBLE_GL(glUseProgram(encodeProgram->Id()));
   TUMBLE_GL(glUniform1i(encodeSource, 0));
+  const glm::vec2 scale = glm::vec2(targetSize) / glm::vec2(outputSize);
+  TUMBLE_GL(glUniform2f(encodeScale, scale.x, scale.y));
   TUMBLE_GL(glActiveTexture(GL_TEXTURE0));
   TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, resolveTexture));
   TUMBLE_GL(glBindVertexArray(emptyVertexArray));
@@ -549,8 +602,10 @@ void GlRenderBackend::CopyToOutput() {
   TUMBLE_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer));
   TUMBLE_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output));
   TUMBLE_GL(glDisable(GL_FRAMEBUFFER_SRGB));
-  TUMBLE_GL(glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, targetSize.x, targetSize.y, GL_COLOR_BUFFER_BIT,
-                              GL_NEAREST));
+  // Smoothed when the scene was drawn smaller than the output.
+  const GLenum filter = targetSize == outputSize ? GL_NEAREST : GL_LINEAR;
+  TUMBLE_GL(glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, outputSize.x, outputSize.y, GL_COLOR_BUFFER_BIT,
+                              filter));
   TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, output));
 }
 
@@ -562,10 +617,11 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   outputSize = size;
   // Low quality draws straight into the output when it has a depth buffer fine enough: no copy at all.
   const bool direct = quality == RenderQuality::Low && OutputHasDepth();
+  bool targets = true;
   if (direct) {
     if (sceneFramebuffer != 0) ReleaseTargets();
   } else {
-    EnsureTargets(size);
+    targets = EnsureTargets(size);
   }
   UploadMeshes(frame);
   UploadInstances(frame);
@@ -577,11 +633,19 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
       DrawShadowMap(frame);
     }
   }
-  DrawScene(frame, direct ? output : sceneFramebuffer, size);
-  if (quality == RenderQuality::High) {
-    Encode();
-  } else if (!direct) {
-    CopyToOutput();
+  if (!targets) {
+    // Nothing to draw the scene into (logged once): the output is cleared and the overlay still shows.
+    TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, output));
+    TUMBLE_GL(glViewport(0, 0, size.x, size.y));
+    TUMBLE_GL(glClearColor(0.0f, 0.0f, 0.0f, 1.0f));
+    TUMBLE_GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  } else {
+    DrawScene(frame, direct ? output : sceneFramebuffer, direct ? size : targetSize);
+    if (quality == RenderQuality::High) {
+      Encode();
+    } else if (!direct) {
+      CopyToOutput();
+    }
   }
   if (frame.overlay != nullptr) overlay->Draw(*frame.overlay, size);
   TUMBLE_GL(glBindFramebuffer(GL_FRAMEBUFFER, output));

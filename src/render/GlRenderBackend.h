@@ -5,9 +5,11 @@
 #include "render/GlProgram.h"
 #include "render/RenderBackend.h"
 #include "render/RenderQuality.h"
+#include "render/RenderTargetSize.h"
 
 #include <glm/vec2.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,6 +52,9 @@ public:
   RenderQuality Quality() const { return quality; }
   /// Samples per pixel of the scene (at high quality 4, or fewer when the driver has fewer; else 1).
   int Samples() const { return samples; }
+  /// Bytes the scene's own targets may take (kRenderTargetBudget unless set); past it the scene is drawn
+  /// smaller and scaled up to the output.
+  void SetTargetBudget(std::size_t bytes) { targetBudget = bytes; }
 
 private:
   struct GpuMesh {
@@ -77,7 +82,13 @@ private:
   void UploadMeshes(const RenderFrame& frame);
   void UploadInstances(const RenderFrame& frame);
   void EnsureShadowMap(int size);
-  void EnsureTargets(glm::ivec2 size);
+  /// Makes the scene's targets for an output of `outputPixels`, smaller when that is past the GL limit or
+  /// the memory budget; false (logged once) when none can be made.
+  bool EnsureTargets(glm::ivec2 outputPixels);
+  /// Makes the targets at exactly `size`; the framebuffer status of the last one made.
+  unsigned BuildTargets(glm::ivec2 size);
+  /// Bytes a pixel of the scene's targets takes, every sample and attachment together.
+  std::size_t TargetBytesPerPixel() const;
   void ReleaseTargets();
   // Whether the output framebuffer has a depth buffer of kDirectDepthBits or more.
   bool OutputHasDepth() const;
@@ -98,6 +109,7 @@ private:
   SceneUniforms scene;
   int depthViewProjection = -1;
   int encodeSource = -1;
+  int encodeScale = -1;
 
   std::vector<GpuMesh> meshes;      // by mesh id
   std::uint32_t instanceBuffer = 0;
@@ -108,7 +120,11 @@ private:
   int shadowMapSize = 0;  // texels on a side; 0 until the first frame with a camera
   std::uint32_t shadowTexture = 0;
   std::uint32_t shadowFramebuffer = 0;
-  glm::ivec2 targetSize{0, 0};         // {0, 0} while there is no scene target
+  std::size_t targetBudget = kRenderTargetBudget;
+  int maxTargetSide = 0;               // the smaller of GL_MAX_RENDERBUFFER_SIZE and GL_MAX_TEXTURE_SIZE
+  glm::ivec2 targetSize{0, 0};         // {0, 0} while there is no scene target; may be below the output's
+  glm::ivec2 cappedTargetSize{0, 0};   // the last size chosen below the output's, said once in the log
+  glm::ivec2 failedTargetSize{0, 0};   // a size for which no target could be made, not tried again
   std::uint32_t sceneFramebuffer = 0;  // high: multisampled, linear; low: while the output has no fit depth
   std::uint32_t sceneColour = 0;
   std::uint32_t sceneDepth = 0;

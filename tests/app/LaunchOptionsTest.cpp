@@ -140,6 +140,8 @@ TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
       {{"--autoplay", "--players", "5"}, 2, "--players: Value 5 not in range 1 to 4"},
       {{"--autoplay", "--players", "0"}, 2, "--players: Value 0 not in range 1 to 4"},
       {{"--autoplay", "--players", "two"}, 2, "--players"},
+      // Found by fuzzing: CLI11 let std::stoll's range error through, which ended the program.
+      {{"--no-vsync=99999999999999999999"}, 2, "out of range"},
   };
   const std::string_view scenes[] = {"FirstScene", "OtherScene"};
   for (const auto& c : cases) {

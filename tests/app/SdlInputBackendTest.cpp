@@ -313,9 +313,19 @@ TEST_F(SdlInputBackendTest, FullscreenToggleOnF11AndAltEnter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Frame({c.event});
-    EXPECT_EQ(backend->TakeFullscreenToggle(), c.toggle);
-    EXPECT_FALSE(backend->TakeFullscreenToggle()) << "taken once";
+    EXPECT_EQ(backend->TakeFullscreenToggles(), c.toggle ? 1 : 0);
+    EXPECT_EQ(backend->TakeFullscreenToggles(), 0) << "taken once";
   }
+}
+
+// Presses within one frame each count: an even number leaves the window as it was.
+TEST_F(SdlInputBackendTest, EveryFullscreenPressInAFrameCounts) {
+  MakeBackend();
+  Frame({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11), KeyEvent(SDL_KEYUP, SDL_SCANCODE_F11),
+         KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11), KeyEvent(SDL_KEYUP, SDL_SCANCODE_F11),
+         KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT)});
+  EXPECT_EQ(backend->TakeFullscreenToggles(), 3);
+  EXPECT_EQ(backend->TakeFullscreenToggles(), 0);
 }
 
 TEST_F(SdlInputBackendTest, WindowResizeSetsTheScreenSizeAndThePositionScale) {

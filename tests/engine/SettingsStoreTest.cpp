@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include "Unwritable.h"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -25,6 +27,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -553,6 +556,209 @@ TEST_F(SettingsStoreFileTest, LeftoverJournalGoesAsideWithTheBadFile) {
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_TRUE(SameBytes(ReadBytes(aside[0].string() + "-journal"), journal));
   EXPECT_FALSE(fs::exists(journalPath));
+}
+
+
+// The pages of the settings table's b-tree that hold no child pointers, in key order.
+std::vector<int> LeafPages(const fs::path& file) {
+  std::vector<int> pages;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'settings' AND pagetype = 'leaf' "
+                                   "ORDER BY path", -1, &statement, nullptr), SQLITE_OK);
+  while (sqlite3_step(statement) == SQLITE_ROW) pages.push_back(sqlite3_column_int(statement, 0));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return pages;
+}
+
+constexpr std::size_t kPageSize = 4096;
+constexpr int kBigStoreRows = 100'000;
+
+// Overwrites one page of `file` with garbage.
+void DamagePage(const fs::path& file, int page, unsigned seed) {
+  std::string bytes = ReadBytes(file);
+  ASSERT_LE(page * kPageSize, bytes.size());
+  bytes.replace((page - 1) * kPageSize, kPageSize, Garbage(kPageSize, seed));
+  WriteBytes(file, bytes);
+}
+
+// Our store with `rows` numbered keys (value = number), a good Fullscreen=1, and one row of a kind
+// that does not exist; written through SQLite so it is quick.
+void MakeBigStore(const fs::path& file, int rows) {
+  { SettingsStore::Open(file)->SetInt("Fullscreen", 1); }
+  const std::string sql = fmt::format(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < {}) "
+      "INSERT INTO settings SELECT printf('row%06d', i), 1, i FROM n; "
+      "INSERT INTO settings VALUES('bogus', 9, 1);",
+      rows);
+  ExecSqlite(file, sql.c_str());
+}
+
+int RowsPresent(const SettingsStore& store, int rows) {
+  int present = 0;
+  for (int i = 0; i < rows; ++i) present += store.GetInt(fmt::format("row{:06}", i), -1) == i ? 1 : 0;
+  return present;
+}
+
+struct DamagedCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  int minimumRows;                   // of the numbered rows, at least this many carried over
+  std::vector<int> mustCarry;        // numbered rows that must be there
+  bool fullscreenCarried;
+  std::vector<const char*> logged;   // fragments of the one warning
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedStoreTest : public SettingsStoreFileTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+// A damaged file stays aside byte for byte; what can still be read of it is in the new store, and one
+// warning says how much was saved and lost.
+TEST_P(DamagedStoreTest, CarriesOverWhatCanBeRead) {
+  const DamagedCase& damaged = GetParam();
+  damaged.make(path);
+  const std::string original = ReadBytes(path);
+
+  LogCapture log;
+  auto store = SettingsStore::Open(path);
+  ASSERT_EQ(store->Path(), path);
+  const std::vector<fs::path> aside = AsideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(SameBytes(ReadBytes(aside[0]), original));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  for (const char* fragment : damaged.logged) EXPECT_TRUE(log.Contains(LogLevel::Warning, fragment)) << fragment;
+
+  EXPECT_EQ(store->GetInt("Fullscreen", 0), damaged.fullscreenCarried ? 1 : 0);
+  EXPECT_FALSE(store->HasKey("bogus"));
+  EXPECT_GE(RowsPresent(*store, kBigStoreRows), damaged.minimumRows);
+  for (int row : damaged.mustCarry) EXPECT_EQ(store->GetInt(fmt::format("row{:06}", row), -1), row) << row;
+  store.reset();
+  log.Clear();
+  EXPECT_EQ(SettingsStore::Open(path)->GetInt("Fullscreen", 0), damaged.fullscreenCarried ? 1 : 0);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedStoreTest,
+    ::testing::Values(
+        DamagedCase{"one garbage byte", [](const fs::path& p) { WriteBytes(p, "x"); }, 0, {}, false,
+                    {"no database header in 1 bytes"}},
+        DamagedCase{"one bad page in 100000 rows",
+                    [](const fs::path& p) {
+                      MakeBigStore(p, kBigStoreRows);
+                      const std::vector<int> leaves = LeafPages(p);
+                      DamagePage(p, leaves[leaves.size() / 2], 1);
+                    },
+                    kBigStoreRows - 400, {0, kBigStoreRows - 1}, true,
+                    {"carried over", "lost about", "1 damaged pages", "1 rows that made no sense"}},
+        // Reading from both ends alone would lose everything between the two bad pages.
+        DamagedCase{"two bad pages far apart",
+                    [](const fs::path& p) {
+                      MakeBigStore(p, kBigStoreRows);
+                      const std::vector<int> leaves = LeafPages(p);
+                      DamagePage(p, leaves[leaves.size() / 4], 2);
+                      DamagePage(p, leaves[3 * leaves.size() / 4], 3);
+                    },
+                    kBigStoreRows - 800, {kBigStoreRows / 2}, true, {"carried over", "2 damaged pages"}},
+        DamagedCase{"store cut to half its size",
+                    [](const fs::path& p) {
+                      MakeBigStore(p, kBigStoreRows);
+                      const std::string whole = ReadBytes(p);
+                      WriteBytes(p, whole.substr(0, whole.size() / 2));
+                    },
+                    kBigStoreRows / 3, {}, true, {"carried over"}},
+        DamagedCase{"another program's store, damaged",
+                    [](const fs::path& p) {
+                      MakeBigStore(p, 1000);
+                      ExecSqlite(p, "PRAGMA application_id = 12345");
+                      DamagePage(p, LeafPages(p).front(), 4);
+                    },
+                    0, {}, false, {"integrity check"}}));
+
+struct KeptCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;  // after a store with Fullscreen=1 is written
+  const char* why;                             // in the one warning
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
+
+void MakeUnwritableOrSkip(const fs::path& path) {
+  if (!MakeUnwritable(path)) GTEST_SKIP() << "cannot make " << path << " unwritable here";
+}
+
+class KeptStoreTest : public SettingsStoreFileTest, public ::testing::WithParamInterface<KeptCase> {
+protected:
+  void TearDown() override {
+    MakeWritable(folder);
+    MakeWritable(path);
+    SettingsStoreFileTest::TearDown();
+  }
+};
+
+// A store that must not be changed is read as it is: its settings are there, the session plays on a
+// copy, the file is never set aside or written, and one warning at opening says why.
+TEST_P(KeptStoreTest, IsReadButNeverChanged) {
+  { ASSERT_TRUE(SettingsStore::Open(path)->SetInt("Fullscreen", 1)); }
+  GetParam().make(path);
+  if (::testing::Test::IsSkipped()) return;
+  const std::string original = ReadBytes(path);
+
+  LogCapture log;
+  auto store = SettingsStore::Open(path);
+  EXPECT_EQ(store->GetInt("Fullscreen"), 1);
+  EXPECT_TRUE(store->SetInt("Fullscreen", 0));
+  EXPECT_EQ(store->GetInt("Fullscreen", 5), 0);
+  EXPECT_TRUE(store->SetInt("coins", 10));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, GetParam().why));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "progress will not be saved"));
+  store.reset();
+  EXPECT_TRUE(SameBytes(ReadBytes(path), original));
+  EXPECT_TRUE(OtherFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeptStoreTest,
+    ::testing::Values(
+        KeptCase{"written by a newer version", [](const fs::path& p) { ExecSqlite(p, "PRAGMA user_version = 2"); },
+                 "newer version"},
+        KeptCase{"with an index this version does not know",
+                 [](const fs::path& p) { ExecSqlite(p, "CREATE INDEX by_kind ON settings(kind)"); },
+                 "1 schema objects this version does not know"},
+        KeptCase{"read-only file", [](const fs::path& p) { MakeUnwritableOrSkip(p); }, "the file is read-only"},
+        KeptCase{"read-only folder", [](const fs::path& p) { MakeUnwritableOrSkip(p.parent_path()); }, "its folder"}));
+
+// Another process reading the store neither stops the opening nor drops the store: a write waits for
+// the reader instead of failing.
+TEST_F(SettingsStoreFileTest, ReaderElsewhereDelaysWritesButLosesNone) {
+  { ASSERT_TRUE(SettingsStore::Open(path)->SetInt("level", 1)); }
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  LogCapture log;
+  auto store = SettingsStore::Open(path);
+  EXPECT_EQ(store->Path(), path);
+  EXPECT_EQ(store->GetInt("level"), 1);
+  // The writer has its journal once it waits for the reader to finish; only then does the reader end.
+  const fs::path journal = path.string() + "-journal";
+  std::thread release([&] {
+    std::error_code error;
+    while (!fs::exists(journal, error)) std::this_thread::yield();
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  EXPECT_TRUE(store->SetInt("level", 2));
+  release.join();
+  ASSERT_EQ(sqlite3_close(reader), SQLITE_OK);
+  EXPECT_TRUE(log.Lines().empty());
+  store.reset();
+  EXPECT_EQ(SettingsStore::Open(path)->GetInt("level"), 2);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace tumble {
@@ -356,11 +357,13 @@ protected:
 
   // A floor, a ball high enough for its whole shadow to show, a box, a capsule and a cone, under the
   // three-quarter camera, drawn at `quality` into the framebuffer bound now.
-  static std::vector<std::uint8_t> Draw(RenderQuality quality) {
+  // With `budget`, the scene's own targets are held to it.
+  static std::vector<std::uint8_t> Draw(RenderQuality quality, std::optional<std::size_t> budget = std::nullopt) {
     Engine engine;
     engine.GetInput().SetScreenSize({kWidth, kHeight});
     std::unique_ptr<GlRenderBackend> created = GlRenderBackend::Create(quality);
     if (created == nullptr) return {};
+    if (budget) created->SetTargetBudget(*budget);
     GlRenderBackend& gl = *created;
     RenderSystem render(engine, std::move(created));
     Scene& scene = engine.GetScene();
@@ -433,6 +436,60 @@ TEST_F(GlQualityTest, LowQualityShowsTheSameColoursAwayFromEdges) {
   // Floor, sky, the faces of the shapes and the shadows' cores are most of the picture.
   EXPECT_GT(flat, kWidth * kHeight * 8 / 10);
   EXPECT_EQ(differing, 0);
+}
+
+// Past the memory budget the scene is drawn at half the size and scaled up: the same picture over the
+// whole output (the scale is right, nothing is cut off or left blank), only softer at edges.
+TEST_F(GlQualityTest, SceneOverTheBudgetIsDrawnSmallerAndScaledUp) {
+  // High quality at 4 samples takes 56 bytes a pixel; this budget fits a quarter of the pixels.
+  const std::size_t quarter = std::size_t{56} * kWidth * kHeight / 4;
+  for (const RenderQuality quality : {RenderQuality::High, RenderQuality::Low}) {
+    SCOPED_TRACE(quality == RenderQuality::High ? "high" : "low through its own target");
+    GLuint colour = 0;
+    GLuint framebuffer = 0;
+    if (quality == RenderQuality::Low) {
+      // Low quality only has targets of its own for an output without depth.
+      glGenRenderbuffers(1, &colour);
+      glBindRenderbuffer(GL_RENDERBUFFER, colour);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+      glGenFramebuffers(1, &framebuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    }
+    LogCapture log;
+    const std::vector<std::uint8_t> full = Draw(quality);
+    const std::vector<std::uint8_t> scaled = Draw(quality, quality == RenderQuality::High ? quarter : quarter / 7);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "scaling it up")) << "the scene was not drawn smaller";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    ASSERT_EQ(full.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
+    ASSERT_EQ(scaled.size(), full.size());
+    // Compared in 8x8 blocks by their mean, which a half-size picture keeps wherever it is in place.
+    int blocks = 0;
+    int off = 0;
+    for (int by = 0; by + 8 <= kHeight; by += 8) {
+      for (int bx = 0; bx + 8 <= kWidth; bx += 8) {
+        int worst = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+          int a = 0;
+          int b = 0;
+          for (int y = by; y < by + 8; ++y) {
+            for (int x = bx; x < bx + 8; ++x) {
+              const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 4 + channel;
+              a += full[at];
+              b += scaled[at];
+            }
+          }
+          worst = std::max(worst, std::abs(a - b) / 64);
+        }
+        ++blocks;
+        off += worst > 12;
+      }
+    }
+    EXPECT_LT(off, blocks / 20) << off << " of " << blocks << " blocks differ";
+  }
 }
 
 // An output without a depth buffer (here a framebuffer object of colour alone, bound by the test as a

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -81,17 +82,27 @@ MatchRun PlayMatch(std::uint32_t seed, float frameTime = kFrame) {
   return run;
 }
 
+// The sanitizer build, about ten times slower, plays only the seeds up to TUMBLE_SCENARIO_SEEDS of each
+// table, so that its whole suite stays within minutes; unset, every seed plays.
+bool SeedPlayed(std::uint32_t seed) {
+  const char* limit = std::getenv("TUMBLE_SCENARIO_SEEDS");
+  return limit == nullptr || *limit == '\0' || seed <= std::strtoul(limit, nullptr, 10);
+}
+
 class ChickMatchSeeds : public ::testing::TestWithParam<std::uint32_t> {};
 
 // One seed per test, so that ctest runs them side by side.
 TEST_P(ChickMatchSeeds, AWholeMatchPlaysOut) {
   const std::uint32_t seed = GetParam();
+  if (!SeedPlayed(seed)) GTEST_SKIP() << "a lean run: TUMBLE_SCENARIO_SEEDS=" << std::getenv("TUMBLE_SCENARIO_SEEDS");
   const MatchRun run = PlayMatch(seed);
   const nlohmann::json& report = run.report;
   int eaten = 0;
   int smash = 0;
   int falls = 0;
+  double reportedLowest = 0.0;
   for (const auto& character : report["characters"]) {
+    reportedLowest = std::min(reportedLowest, character["lowest_y_m"].get<double>());
     eaten += character["chicks_eaten"].get<int>();
     smash += character["smash_points"].get<int>();
     falls += character["falls"].get<int>();
@@ -108,6 +119,8 @@ TEST_P(ChickMatchSeeds, AWholeMatchPlaysOut) {
               report["chicks_spawned"].get<int>(), eaten, report["bull_changes"].get<int>(), smash, falls,
               run.lowest);
   EXPECT_EQ(report["state"], "End");
+  // The report samples in its frame tick, this test after every 30th frame: the two agree to centimetres.
+  EXPECT_NEAR(reportedLowest, run.lowest, 0.05);
   EXPECT_EQ(run.worstFrame, -1) << "a character left the arena's floor or went NaN: " << run.worst;
   EXPECT_EQ(report["characters"].size(), 8u);
   EXPECT_GT(eaten, 0);
@@ -123,6 +136,9 @@ class PerturbedChickMatch : public ::testing::TestWithParam<std::uint32_t> {};
 // The arena holds whatever the trajectories: frames of 1/50 s (a step or two each) send every body along
 // other paths than the seed's own, and still nothing leaves the floor inside the walls.
 TEST_P(PerturbedChickMatch, NothingLeavesTheArena) {
+  if (!SeedPlayed(GetParam())) {
+    GTEST_SKIP() << "a lean run: TUMBLE_SCENARIO_SEEDS=" << std::getenv("TUMBLE_SCENARIO_SEEDS");
+  }
   const MatchRun run = PlayMatch(GetParam(), 1.0f / 50.0f);
   EXPECT_EQ(run.report["state"], "End");
   EXPECT_EQ(run.worstFrame, -1) << "a character left the arena or went NaN: " << run.worst;

@@ -101,6 +101,7 @@ void MatchRecorder::Sample() {
       continue;
     }
     tally.ground.Sample(who->Object().Position());
+    tally.lowest = std::fmin(tally.lowest, who->Object().Position().y);
     const bool standing = who->IsStanding();
     const CharacterRig* rig = CharacterRig::Of(who->Object());
     const PuppetBehaviour* balance = rig != nullptr ? rig->Behaviour() : nullptr;
@@ -184,7 +185,9 @@ nlohmann::json MatchRecorder::Report() const {
                           {"knock_downs", tally.knockDowns},
                           {"rest_to_stand_median_s", Rounded(Median(getUps), 2)},
                           {"rest_to_stand_worst_s", Rounded(worst, 2)},
-                          {"distance_m", Rounded(tally.ground.metres, 2)}});
+                          {"distance_m", Rounded(tally.ground.metres, 2)},
+                          // A body through the floor shows here, even when it comes back up.
+                          {"lowest_y_m", Rounded(tally.lowest, 2)}});
   }
   nlohmann::json names = nlohmann::json::array();
   if (match != nullptr) {

@@ -58,6 +58,7 @@ private:
     float unpinnedFor = 0.0f;  // its seconds in that state, as last sampled
     std::vector<double> restToStand;  // seconds from coming to rest to standing, per get-up
     GroundCovered ground;
+    float lowest = 0.0f;  // metres: the lowest height of its origin while in play (start: the floor's)
     Subscription<EaterBase, SceneObject&, Eatable&> meals;
     Subscription<DispatchLostBalanceEvent, CharacterThirdPerson&> fallen;
   };

@@ -115,15 +115,26 @@ TEST_F(FXManagerTest, EveryCallMakesItsOwnInstance) {
 TEST_F(FXManagerTest, AnEmojiRidesWithItsCharacterForItsTimeAndThenGoes) {
   struct Case {
     const char* name;
-    void (FXManager::*show)(SceneObject&, const glm::vec3&, const glm::quat&, float);
+    // A plain function rather than a member pointer: GCC 12's UBSan misreads a call through one here.
+    void (*show)(FXManager&, SceneObject&, const glm::vec3&, const glm::quat&, float);
     const Template* from;
   };
-  const Case cases[] = {{"happy", &FXManager::ShowsEmojiHappy, &happy}, {"angry", &FXManager::ShowsEmojiAngry, &angry}};
+  const Case cases[] = {
+      {"happy",
+       [](FXManager& fx, SceneObject& who, const glm::vec3& at, const glm::quat& turn, float seconds) {
+         fx.ShowsEmojiHappy(who, at, turn, seconds);
+       },
+       &happy},
+      {"angry",
+       [](FXManager& fx, SceneObject& who, const glm::vec3& at, const glm::quat& turn, float seconds) {
+         fx.ShowsEmojiAngry(who, at, turn, seconds);
+       },
+       &angry}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     built.clear();
     const glm::vec3 above = character->Position() + glm::vec3(0.0f, 2.0f, 0.0f);
-    (manager->*c.show)(*character, above, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 2.0f);
+    c.show(*manager, *character, above, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 2.0f);
     const auto emoji = BuiltFrom(*c.from);
     ASSERT_EQ(emoji.size(), 1u);
     EXPECT_EQ(emoji[0]->Parent(), character);

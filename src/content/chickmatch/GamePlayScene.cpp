@@ -48,8 +48,9 @@ constexpr float kWallThickness = 0.6f;
 // The walls' colliders reach this far outward behind what is drawn: a body pressed or knocked into a wall
 // never gets past its middle, where the contact would push it out on the far side.
 constexpr float kWallDepth = 4.0f;
-// Unseen walls above the low ones: a character the bull blows away lands back in the arena.
-constexpr float kBoundaryHeight = 40.0f;
+// Unseen walls above the low ones: a character the bull blows away lands back in the arena. The bull's
+// blast throws a limb at up to about 70 m/s, some 250 m high: the walls reach above that.
+constexpr float kBoundaryHeight = 400.0f;
 // A pale floor with a soft two-tone tiling, and darker low walls.
 constexpr glm::vec3 kFloorColour{0.50f, 0.60f, 0.45f};
 constexpr glm::vec3 kTileColour{0.42f, 0.53f, 0.38f};

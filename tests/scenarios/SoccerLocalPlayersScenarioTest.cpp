@@ -1,6 +1,6 @@
 // Local players in the whole soccer scene, headless: they join and leave on the start page with their own
-// devices (a pad's south button joins without starting the match), and the row shows them in their side's
-// colour.
+// devices (a pad's south button joins without starting the match), the row shows them in their side's
+// colour, and in the match each device steers only its own character, across a kick-off reset too.
 
 #include "app/GameSystems.h"
 
@@ -8,7 +8,10 @@
 #include "content/soccer/SoccerScene.h"
 #include "content/soccer/SoccerStartPage.h"
 #include "content/ui/JoinedPlayersView.h"
+#include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/ContollerContoller.h"
 #include "game/characters/LocalPlayers.h"
+#include "game/match/DispatchEventOnObjectHit.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
 
 #include "engine/Engine.h"
@@ -17,6 +20,7 @@
 #include "engine/Scene.h"
 #include "widgets/TextLabel.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,6 +31,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::int32_t kPad = 60;
+using State = LevelManagerSoccerMode::GameplayState;
 
 class FeedBackend : public InputBackend {
 public:
@@ -66,6 +71,18 @@ protected:
     Frame([key](Input& in) { in.KeyPressed(key); });
     Frame([key](Input& in) { in.KeyReleased(key); });
   }
+  /// The left half and a pad join, Enter starts, and play runs until the first kick-off.
+  void JoinAndPlay() {
+    Frame([](Input& in) { in.PadConnected(kPad); });
+    Tap(Key::Space);
+    PadSouth(true);
+    PadSouth(false);
+    Tap(Key::Enter);
+    for (int i = 0; i < 400 && manager->CurrentGameplayState() != State::Playing; ++i) Frame();
+    ASSERT_EQ(manager->CurrentGameplayState(), State::Playing);
+    ASSERT_EQ(manager->LocalPlayerControls().size(), 2u);
+  }
+  const ContollerContoller& Control(std::size_t i) const { return *manager->LocalPlayerControls()[i]; }
   std::string SlotName(std::size_t i) const { return std::string(row->Slots[i].name->Text()); }
 
   Engine engine;
@@ -109,6 +126,38 @@ TEST_F(SoccerLocalPlayersScenario, APadJoinsWithItsSouthButtonWithoutStartingThe
   Frame([](Input& in) { in.PressButton(Input::kButtonStart); });
   Frame([](Input& in) { in.ReleaseButton(Input::kButtonStart); });
   EXPECT_FALSE(page->Object().ActiveInHierarchy());
+}
+
+TEST_F(SoccerLocalPlayersScenario, EachDeviceSteersItsOwnCharacterOnlyAcrossAKickOff) {
+  JoinAndPlay();
+  EXPECT_EQ(Control(0).LinkedCharacter(), manager->redTeam[0].Get());
+  EXPECT_EQ(Control(1).LinkedCharacter(), manager->blueTeam[0].Get());
+  const auto routed = [this] {
+    Frame([](Input& in) { in.KeyPressed(Key::D); });
+    for (int i = 0; i < 20; ++i) {
+      Frame();
+      ASSERT_GT(Control(0).state.move.x, 0.9f);
+      ASSERT_EQ(Control(1).state.move, glm::vec3(0.0f));
+    }
+    Frame([](Input& in) {
+      in.KeyReleased(Key::D);
+      in.SetPadAxis(kPad, Input::kAxisVertical, 1.0f);
+    });
+    for (int i = 0; i < 20; ++i) {
+      Frame();
+      ASSERT_EQ(Control(0).state.move, glm::vec3(0.0f));
+      ASSERT_GT(glm::length(Control(1).state.move), 0.9f);
+    }
+    Frame([](Input& in) { in.SetPadAxis(kPad, Input::kAxisVertical, 0.0f); });
+  };
+  routed();
+  manager->theirSideGoal->GetComponent<DispatchEventOnObjectHit>()->TargetObjectHit();
+  ASSERT_EQ(manager->CurrentGameplayState(), State::Ceremony);
+  for (int i = 0; i < 400 && manager->CurrentGameplayState() != State::Playing; ++i) Frame();
+  ASSERT_EQ(manager->CurrentGameplayState(), State::Playing);
+  EXPECT_EQ(manager->redTeam[0]->userControl(), &Control(0));
+  EXPECT_EQ(manager->blueTeam[0]->userControl(), &Control(1));
+  routed();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/match/Constants.h"
 #include "game/match/RememberPlayers.h"
 #include "game/movers/AlignToTarget.h"
+#include "game/movers/SpreadFraming.h"
 #include "game/services/AdManager.h"
 #include "game/services/FacebookManager.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
@@ -85,6 +86,10 @@ SceneObject& BuildCameraRig(Scene& scene) {
   camera.AddComponent<Camera>();
   // The rig jumps at every kick-off; the camera glides after it.
   camera.AddComponent<FollowCamera>();
+  // Idle until the match gives it local players to keep in view.
+  auto& framing = rig.AddComponent<SpreadFraming>();
+  framing.ViewCamera = &camera;
+  framing.Limits.baseDistance = kCameraDistance;
   return rig;
 }
 

@@ -2,6 +2,8 @@
 // devices (a pad's south button joins without starting the match), the row shows them in their side's
 // colour, and in the match each device steers only its own character, across a kick-off reset too.
 
+#include "app/AutoplayInput.h"
+#include "app/AutoplayPlayers.h"
 #include "app/GameSystems.h"
 
 #include "content/Content.h"
@@ -13,6 +15,7 @@
 #include "game/characters/LocalPlayers.h"
 #include "game/match/DispatchEventOnObjectHit.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
+#include "game/soccer/SoccerMatchRecorder.h"
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -22,6 +25,7 @@
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -158,6 +162,36 @@ TEST_F(SoccerLocalPlayersScenario, EachDeviceSteersItsOwnCharacterOnlyAcrossAKic
   EXPECT_EQ(manager->redTeam[0]->userControl(), &Control(0));
   EXPECT_EQ(manager->blueTeam[0]->userControl(), &Control(1));
   routed();
+}
+
+// --players 2 with --autoplay: two bots on the keyboard's halves join, start the match through the page and
+// play it out, each for its own side.
+TEST(SoccerAutoplayPlayersScenario, TwoBotsOnTheirOwnDevicesPlayAWholeMatchEachForItsSide) {
+  Engine engine(EngineOptions{.seed = 2});
+  GameSystems systems(engine);
+  RegisterContent(engine);
+  AutoplayInput menus(engine);
+  AutoplayPlayers bots(engine, menus, 2);
+  engine.SetInputBackend(&bots);
+  ASSERT_TRUE(engine.LoadSceneNow(std::string(kSoccerSceneName)));
+  auto* manager = engine.GetScene().FindComponent<LevelManagerSoccerMode>(true);
+  ASSERT_NE(manager, nullptr);
+  SceneObject& host = engine.GetScene().CreateObject("MatchReport");
+  auto& recorder = dynamic_cast<SoccerMatchRecorder&>(manager->AddMatchReport(host));
+  for (int frame = 0; frame < 60 * 70 && !recorder.MatchOver(); ++frame) engine.RunFrame(kFrame);
+  ASSERT_TRUE(recorder.MatchOver()) << "the bots started the match and it ran to its end";
+
+  const nlohmann::json report = recorder.Report();
+  int humans = 0;
+  for (const auto& character : report["characters"]) {
+    if (!character["is_player"].get<bool>()) continue;
+    ++humans;
+    const std::string name = character["name"];
+    EXPECT_EQ(character["team"], name == "P1" ? "red" : "blue") << name;
+    EXPECT_GT(character["distance_m"].get<double>(), 20.0) << name;
+    EXPECT_GT(character["ball_touches"].get<int>(), 0) << name;
+  }
+  EXPECT_EQ(humans, 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Local players in the whole soccer scene, headless: they join and leave on the start page with their own
 // devices (a pad's south button joins without starting the match), the row shows them in their side's
-// colour, and in the match each device steers only its own character, across a kick-off reset too.
+// colour, and in the match each device steers only its own character, across a kick-off reset too, under a
+// name tag of its own.
 
 #include "app/AutoplayInput.h"
 #include "app/AutoplayPlayers.h"
@@ -16,6 +17,8 @@
 #include "game/match/DispatchEventOnObjectHit.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
 #include "game/soccer/SoccerMatchRecorder.h"
+#include "game/ui/POI.h"
+#include "game/ui/POITracker.h"
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -162,6 +165,15 @@ TEST_F(SoccerLocalPlayersScenario, EachDeviceSteersItsOwnCharacterOnlyAcrossAKic
   EXPECT_EQ(manager->redTeam[0]->userControl(), &Control(0));
   EXPECT_EQ(manager->blueTeam[0]->userControl(), &Control(1));
   routed();
+}
+
+TEST_F(SoccerLocalPlayersScenario, EachJoinedPlayerHasANameTagOverTheirCharacter) {
+  const POITracker* tags = engine.GetScene().FindComponent<POITracker>(true);
+  ASSERT_NE(tags, nullptr);
+  JoinAndPlay();
+  ASSERT_EQ(tags->Markers().size(), 2u);
+  EXPECT_NE(tags->Markers()[0]->nameField->Text().find("P1"), std::string::npos);
+  EXPECT_NE(tags->Markers()[1]->nameField->Text().find("P2"), std::string::npos);
 }
 
 // --players 2 with --autoplay: two bots on the keyboard's halves join, start the match through the page and

@@ -96,8 +96,8 @@ SceneObject& BuildStartPage(Builder& b, LevelManager& manager) {
 
   Button& play = PillButton(b, root, "PlayButton", Anchor::Centre, {0.0f, -90.0f}, {340.0f, 110.0f}, "PLAY", 60.0f);
   // Between the tagline and PLAY; the local players take the roster's first places and colours.
-  BuildJoinRow(b.scene, root, b.render, {0.0f, 0.0f}, {RosterColour(0), RosterColour(1), RosterColour(2), RosterColour(3)},
-               play);
+  BuildJoinRow(b.scene, root, b.render, {0.0f, 0.0f}, 70.0f,
+               {RosterColour(0), RosterColour(1), RosterColour(2), RosterColour(3)}, play);
 
   // The hints stand clear of the banner strip along the bottom edge.
   Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 132.0f}, {1100.0f, 40.0f},

@@ -10,6 +10,7 @@
 #include "content/soccer/SoccerEffects.h"
 #include "content/soccer/StadiumLife.h"
 #include "content/soccer/SoccerInterface.h"
+#include "content/soccer/SoccerLocalPlayerTags.h"
 #include "content/soccer/SoccerPitch.h"
 #include "content/soccer/SoccerTeamKits.h"
 #include "game/characters/CharacterThirdPerson.h"
@@ -193,6 +194,7 @@ void BuildScene(Scene& scene) {
   kits.BlueShirt = kBlueTeamColour;
 
   BuildSoccerInterface(scene, manager, joystick);
+  BuildSoccerLocalPlayerTags(scene, manager);
 }
 
 }  // namespace

@@ -229,8 +229,8 @@ void LevelManagerSoccerMode::SeatLocalPlayers() {
     std::vector<Ref<CharacterThirdPerson>>& team = red ? redTeam : blueTeam;
     std::vector<Ref<UserControlThirdPerson>>& controls = red ? redTeamControls : blueTeamControls;
     const std::size_t slot = seats[i].slot;
-    // One source per joined player, in joining order, even for a seat left empty: the base keeps them on
-    // their devices by that order.
+    // One source per seat, in joining order, even where the designer left the character out: the base keeps
+    // them on the joined players' devices by that order.
     ContollerContoller& pad = AddLocalPlayerControl(i, *rig);
     CharacterThirdPerson* character = team[slot].Get();
     if (character == nullptr || slot >= controls.size()) continue;
@@ -242,6 +242,7 @@ void LevelManagerSoccerMode::SeatLocalPlayers() {
     character->DisplayName = joined == 1 ? std::string("YOU") : fmt::format("P{}", i + 1);
     humans.emplace_back(character, &pad);
   }
+  if (LocalPlayerControls().empty()) return;  // teams without a character to seat anyone on
   PlayerController = LocalPlayerControls().front().Get();
   FrameLocalPlayers(*rig, humans);
 }

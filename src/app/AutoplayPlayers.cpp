@@ -1,14 +1,17 @@
 #include "app/AutoplayPlayers.h"
 
 #include "app/AutoplayInput.h"
+#include "app/SoccerAutoplay.h"
 
 #include "content/chickmatch/GamePlayScene.h"
 #include "content/chickmatch/StartPage.h"
+#include "content/soccer/SoccerStartPage.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/ContollerContoller.h"
 #include "game/characters/LocalPlayers.h"
 #include "game/match/Constants.h"
 #include "game/match/LevelManager.h"
+#include "game/soccer/LevelManagerSoccerMode.h"
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -30,6 +33,8 @@ namespace {
 
 constexpr double kDecisionSeconds = 0.25;
 constexpr double kDashCooldownSeconds = 2.0;
+constexpr double kSoccerDecisionSeconds = 0.1;  // the soccer bot's own pace
+constexpr double kSoccerDashCooldownSeconds = 0.8;
 constexpr float kSearchRadius = 40.0f;
 constexpr float kDashReach = 2.0f;   // metres to a target at which a bot dashes
 constexpr float kBullFear = 7.0f;    // metres within which the bull bends the path away
@@ -43,6 +48,10 @@ constexpr HalfKeys kRightKeys{Key::Right, Key::Left, Key::Up, Key::Down, Key::Ri
 
 const HalfKeys& KeysOf(InputDevice device) {
   return device.kind == InputDevice::Kind::KeyboardLeft ? kLeftKeys : kRightKeys;
+}
+
+bool OnTeam(const std::vector<Ref<CharacterThirdPerson>>& team, const CharacterThirdPerson& body) {
+  return std::any_of(team.begin(), team.end(), [&body](const Ref<CharacterThirdPerson>& entry) { return entry.Get() == &body; });
 }
 
 bool Standing(const SceneObject& object) {
@@ -74,15 +83,12 @@ void AutoplayPlayers::Poll(Input& input, double seconds) {
     if (!names.empty()) input.SetConnectedPads(std::move(names));
     padsPlugged = true;
   }
-  const Scene& scene = engine.GetScene();
-  if (!start) start = scene.FindComponent<StartPage>(true);
-  StartPage* page = start.Get();
-  if (page == nullptr) return;
+  if (!FindPage()) return;
   // Everyone joins before PLAY is tapped.
-  if (page->Object().ActiveInHierarchy() && !Join(input)) return;
+  if (page->ActiveInHierarchy() && !Join(input)) return;
   menus.Poll(input, seconds);
 
-  const LevelManager* manager = page->Manager.Get();
+  const LevelManager* manager = match.Get();
   if (manager == nullptr) return;
   for (Bot& bot : bots) {
     const CharacterThirdPerson* body = nullptr;
@@ -91,6 +97,24 @@ void AutoplayPlayers::Poll(Input& input, double seconds) {
     }
     Steer(input, bot, body, seconds);
   }
+}
+
+bool AutoplayPlayers::FindPage() {
+  if (page) return true;
+  const Scene& scene = engine.GetScene();
+  if (StartPage* chick = scene.FindComponent<StartPage>(true)) {
+    page = &chick->Object();
+    match = chick->Manager;
+    soccer = {};
+    return true;
+  }
+  if (SoccerStartPage* pitch = scene.FindComponent<SoccerStartPage>(true)) {
+    page = &pitch->Object();
+    soccer = pitch->Manager;
+    match = soccer.Get();
+    return true;
+  }
+  return false;
 }
 
 bool AutoplayPlayers::Join(Input& input) {
@@ -116,21 +140,36 @@ void AutoplayPlayers::Steer(Input& input, Bot& bot, const CharacterThirdPerson* 
     return;
   }
   if (seconds < bot.nextDecision) return;
-  bot.nextDecision = seconds + kDecisionSeconds;
-  const LevelManager* manager = start->Manager.Get();
+  const LevelManagerSoccerMode* pitch = soccer.Get();
+  bot.nextDecision = seconds + (pitch != nullptr ? kSoccerDecisionSeconds : kDecisionSeconds);
   bool close = false;
-  const glm::vec3 world = ChooseDirection(*manager, *body, close);
+  const glm::vec3 world = pitch != nullptr ? ChooseSoccerDirection(*pitch, *body, close)
+                                           : ChooseDirection(*match, *body, close);
   Hold(input, bot, world);
   if (close && seconds >= bot.nextDash && !VectorsEqual(world, glm::vec3(0.0f))) {
     SetDash(input, bot, true);
-    bot.nextDash = seconds + kDashCooldownSeconds;
+    bot.nextDash = seconds + (pitch != nullptr ? kSoccerDashCooldownSeconds : kDashCooldownSeconds);
   }
+}
+
+glm::vec3 AutoplayPlayers::ChooseSoccerDirection(const LevelManagerSoccerMode& pitch, const CharacterThirdPerson& body,
+                                                 bool& linedUp) {
+  linedUp = false;
+  const SceneObject* ball = pitch.soccerBall.Get();
+  // Each side attacks the other's goal.
+  const SceneObject* goal = OnTeam(pitch.redTeam, body) ? pitch.theirSideGoalMarker.Get() : pitch.mySideGoalMarker.Get();
+  // Between kick-offs the ball is hidden and the controls are off: let go.
+  if (ball == nullptr || goal == nullptr || !ball->ActiveInHierarchy() ||
+      pitch.CurrentGameplayState() != LevelManagerSoccerMode::GameplayState::Playing) {
+    return glm::vec3(0.0f);
+  }
+  return SoccerAutoplay::Steer(body.Object().Position(), ball->Position(), goal->Position(), linedUp);
 }
 
 void AutoplayPlayers::Hold(Input& input, Bot& bot, glm::vec3 world) {
   // The sources turn the stick by the camera rig's heading; undo that turn.
   float rigYaw = 0.0f;
-  if (const LevelManager* manager = start ? start->Manager.Get() : nullptr) {
+  if (const LevelManager* manager = match.Get()) {
     if (const SceneObject* rig = manager->CamContainer.Get()) rigYaw = std::atan2(rig->Forward().x, rig->Forward().z);
   }
   const float c = std::cos(-rigYaw);

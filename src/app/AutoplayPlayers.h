@@ -18,15 +18,18 @@ class CharacterThirdPerson;
 class Collider;
 class Engine;
 class LevelManager;
-class StartPage;
+class LevelManagerSoccerMode;
+class SceneObject;
 
 /// Bots for several local players, each on a device of its own as a person would hold it: the first on
 /// the keyboard's left half, the second on its right half, the others on scripted pads. On the start page
-/// each presses its device's "Join" once, then `menus` (the single-player bot) taps PLAY and, later, PLAY
-/// AGAIN. In the match each steers its own character through its device alone: toward the nearest chick
-/// (the nearest standing character while it drives the bull), away from a nearby bull, dashing when a
-/// target is close. Decisions come every quarter second from the scene as it stands, so a run replays
-/// exactly from its seed.
+/// (the chick match's or the soccer match's) each presses its device's "Join" once, then `menus` (the
+/// single-player bot) taps PLAY and, later, PLAY AGAIN. In the match each steers its own character through
+/// its device alone. Chick match: toward the nearest chick (the nearest standing character while it drives
+/// the bull), away from a nearby bull, dashing when a target is close, deciding every quarter second.
+/// Soccer: the soccer bot's way (SoccerAutoplay::Steer) toward the goal its own side attacks, dashing once
+/// lined up behind the ball, deciding every tenth of a second. Decisions come from the scene as it stands,
+/// so a run replays exactly from its seed.
 class AutoplayPlayers : public InputBackend {
 public:
   /// Bots at most: one per local player.
@@ -52,6 +55,8 @@ private:
     double nextDash = 0.0;
   };
 
+  /// Finds the scene's start page and its match; false in a scene without one.
+  bool FindPage();
   /// Presses and lets go of each bot's "Join" until every bot has joined; true once all have.
   bool Join(Input& input);
   void Steer(Input& input, Bot& bot, const CharacterThirdPerson* body, double seconds);
@@ -61,12 +66,16 @@ private:
   void SetJoin(Input& input, Bot& bot, bool pressed);
   /// World direction for `body`, and whether a target is within dashing reach.
   glm::vec3 ChooseDirection(const LevelManager& manager, const CharacterThirdPerson& body, bool& closeToTarget);
+  /// World direction for `body` in a soccer match, and whether it is lined up behind the ball to dash.
+  glm::vec3 ChooseSoccerDirection(const LevelManagerSoccerMode& pitch, const CharacterThirdPerson& body, bool& linedUp);
 
   Engine& engine;
   AutoplayInput& menus;
   std::vector<Bot> bots;
   bool padsPlugged = false;
-  Ref<StartPage> start;
+  Ref<SceneObject> page;                 // the start page, of either match type
+  Ref<LevelManager> match;               // the match it starts
+  Ref<LevelManagerSoccerMode> soccer;    // the same match when it is soccer
   std::array<Collider*, 256> found{};
 };
 

@@ -1,10 +1,11 @@
 #include "content/chickmatch/GamePlayInterface.h"
 
-#include "content/chickmatch/JoinedPlayersView.h"
 #include "content/chickmatch/LocalPlayerGauges.h"
 #include "content/chickmatch/PopUpEffect.h"
+#include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/StartPage.h"
 #include "content/ui/InterfaceKit.h"
+#include "content/ui/JoinRow.h"
 #include "content/ui/UiArt.h"
 #include "game/characters/ControllerKeyMapper.h"
 #include "game/characters/LocalPlayers.h"
@@ -85,32 +86,6 @@ ControllerKeyMapper& MapPadButton(Builder& b, Button& button, std::string_view k
   return mapper;
 }
 
-// Four places for the local players, between the tagline and PLAY.
-void BuildJoinRow(Builder& b, SceneObject& page) {
-  constexpr float kWidth = 250.0f;
-  constexpr float kHeight = 70.0f;
-  RectTransform& row = Rect(b.scene, page, "Players", Anchor::Centre, {0.0f, 0.0f}, {4.0f * kWidth + 60.0f, kHeight});
-  auto& view = row.Object().AddComponent<JoinedPlayersView>();
-  view.KeysLeft = b.Art(kArtKeysLeft);
-  view.KeysRight = b.Art(kArtKeysRight);
-  view.Pad = b.Art(kArtPad);
-  for (int i = 0; i < 4; ++i) {
-    const float x = (static_cast<float>(i) - 1.5f) * (kWidth + 20.0f);
-    Image& panel = Picture(b.scene, row.Object(), "Player" + std::to_string(i + 1), Anchor::Centre, {x, 0.0f},
-                           {kWidth, kHeight}, b.Art(kArtRounded), {0.0f, 0.0f, 0.0f, 0.45f});
-    panel.borderScale = 0.6f;
-    TextLabel& name = Label(b.scene, panel.Object(), "Name", Anchor::Left, {10.0f, 0.0f}, {60.0f, kHeight}, "", 34.0f,
-                            palette::kWhite);
-    Image& device = Picture(b.scene, panel.Object(), "Device", Anchor::Left, {70.0f, 0.0f}, {62.0f, 62.0f}, {},
-                            palette::kWhite);
-    device.preserveAspect = true;
-    TextLabel& caption = Label(b.scene, panel.Object(), "Caption", Anchor::Right, {-8.0f, 0.0f}, {110.0f, kHeight}, "",
-                               19.0f, palette::kWhite);
-    caption.shrinkToFit = true;
-    view.Slots.push_back({&panel, &name, &device, &caption});
-  }
-}
-
 SceneObject& BuildStartPage(Builder& b, LevelManager& manager) {
   RectTransform& page = Rect(b.scene, b.canvas, "StartPage", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   SceneObject& root = page.Object();
@@ -120,11 +95,9 @@ SceneObject& BuildStartPage(Builder& b, LevelManager& manager) {
         "Eat 3 chicks to become the bull, then smash everyone!", 34.0f, palette::kWhite);
 
   Button& play = PillButton(b, root, "PlayButton", Anchor::Centre, {0.0f, -90.0f}, {340.0f, 110.0f}, "PLAY", 60.0f);
-  // A pad's south button joins players on this page, so a pad starts with its start button (and the
-  // keyboard with Enter) through the mapper instead of the button's own confirm.
-  play.clickOnSubmit = false;
-  MapPadButton(b, play, Input::kButtonStart, {215.0f, 0.0f});
-  BuildJoinRow(b, root);
+  // Between the tagline and PLAY; the local players take the roster's first places and colours.
+  BuildJoinRow(b.scene, root, b.render, {0.0f, 0.0f}, 70.0f,
+               {RosterColour(0), RosterColour(1), RosterColour(2), RosterColour(3)}, play);
 
   // The hints stand clear of the banner strip along the bottom edge.
   Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 132.0f}, {1100.0f, 40.0f},

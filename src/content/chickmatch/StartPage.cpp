@@ -1,6 +1,5 @@
 #include "content/chickmatch/StartPage.h"
 
-#include "game/characters/LocalPlayers.h"
 #include "game/match/LevelManager.h"
 
 #include "engine/Engine.h"
@@ -21,17 +20,8 @@ void StartPage::OnFirstActivation() {
   restart = GetEngine().PreviousSceneName() == GetScene().Name();
 }
 
-void StartPage::OnEnable() { players = LocalPlayers::Of(GetEngine()); }
-
 void StartPage::OnFrameTick() {
-  if (restart) {
-    OnPlay();
-    return;
-  }
-  if (LocalPlayers* locals = players.Get()) {
-    locals->FollowDevices(GetInput());
-    locals->ReadJoinPresses(GetInput(), true);
-  }
+  if (restart) OnPlay();
 }
 
 void StartPage::OnPlay() {

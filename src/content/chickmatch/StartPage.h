@@ -8,12 +8,11 @@
 namespace tumble {
 
 class LevelManager;
-class LocalPlayers;
 
 /// The chick match's first page: its play button starts the match once and the page goes away. When the
 /// scene was loaded again from itself (PLAY AGAIN on the result page), the page starts the match at once,
-/// in its first frame, so the player goes straight to the countdown. While it is up, a device's dash
-/// ("Join") joins a local player on it, and pressing it again leaves (the engine's LocalPlayers).
+/// in its first frame, so the player goes straight to the countdown. Its row of local players (a
+/// JoinedPlayersView) is where they join.
 class StartPage : public Component {
 public:
   /// The match to start; required.
@@ -23,16 +22,13 @@ public:
 
 protected:
   void OnFirstActivation() override;
-  void OnEnable() override;
-  /// A restart presses play in the first frame, once every component of the scene has activated; otherwise
-  /// the players join and leave.
+  /// A restart presses play in the first frame, once every component of the scene has activated.
   void OnFrameTick() override;
 
 private:
   void OnPlay();
 
   Subscription<Button> clicks;
-  Ref<LocalPlayers> players;  // found at enable
   bool restart = false;  // the scene replaced itself
 };
 

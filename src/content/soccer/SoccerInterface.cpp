@@ -6,6 +6,7 @@
 #include "content/soccer/SoccerScoreBoard.h"
 #include "content/soccer/SoccerStartPage.h"
 #include "content/ui/InterfaceKit.h"
+#include "content/ui/JoinRow.h"
 #include "content/ui/UiArt.h"
 #include "game/characters/VirtualJoystickController.h"
 #include "game/characters/VirtualJoystickDisplay.h"
@@ -58,6 +59,10 @@ SoccerStartPage& BuildStartPage(Builder& b, LevelManagerSoccerMode& manager) {
 
   Button& play = kit::PillButton(b.scene, root, "PlayButton", Anchor::Centre, {0.0f, -110.0f}, {340.0f, 110.0f}, "PLAY",
                                  60.0f, b.Art(kArtPill));
+  // Between the tagline and PLAY. The local players sit red, blue, red, blue (AssignTeamSeats), so each place
+  // shows its side's colour.
+  BuildJoinRow(b.scene, root, b.render, {0.0f, -22.0f}, 60.0f,
+               {kRedTeamColour, kBlueTeamColour, kRedTeamColour, kBlueTeamColour}, play);
 
   // The hints stand clear of the banner strip along the bottom edge.
   Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 132.0f}, {1100.0f, 40.0f},

@@ -10,6 +10,7 @@
 #include "content/soccer/SoccerEffects.h"
 #include "content/soccer/StadiumLife.h"
 #include "content/soccer/SoccerInterface.h"
+#include "content/soccer/SoccerLocalPlayerTags.h"
 #include "content/soccer/SoccerPitch.h"
 #include "content/soccer/SoccerTeamKits.h"
 #include "game/characters/CharacterThirdPerson.h"
@@ -19,6 +20,7 @@
 #include "game/match/Constants.h"
 #include "game/match/RememberPlayers.h"
 #include "game/movers/AlignToTarget.h"
+#include "game/movers/SpreadFraming.h"
 #include "game/services/AdManager.h"
 #include "game/services/FacebookManager.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
@@ -86,6 +88,10 @@ SceneObject& BuildCameraRig(Scene& scene) {
   camera.AddComponent<Camera>();
   // The rig jumps at every kick-off; the camera glides after it.
   camera.AddComponent<FollowCamera>();
+  // Idle until the match gives it local players to keep in view.
+  auto& framing = rig.AddComponent<SpreadFraming>();
+  framing.ViewCamera = &camera;
+  framing.Limits.baseDistance = kCameraDistance;
   return rig;
 }
 
@@ -191,6 +197,7 @@ void BuildScene(Scene& scene) {
   kits.BlueShirt = kBlueTeamColour;
 
   BuildSoccerInterface(scene, manager, joystick);
+  BuildSoccerLocalPlayerTags(scene, manager);
 }
 
 }  // namespace

@@ -181,36 +181,47 @@ void LevelManager::InitGame() {
 }
 
 void LevelManager::SeatLocalPlayers() {
-  const LocalPlayers* players = localPlayers.Get();
-  const std::size_t seated = std::min(players != nullptr ? players->Count() : 0, characterControllers.size());
+  const std::size_t seated = std::min(JoinedLocalPlayers(), characterControllers.size());
   if (seated == 0) return;
   // The computer sources these characters had stay unlinked, so they draw nothing from the random source.
   for (std::size_t i = 0; i < seated; ++i) {
     auto& [character, control] = characterControllers[i];
-    auto& pad = Object().AddComponent<ContollerContoller>();
-    pad.CamContainer = CamContainer;
-    pad.Device = players->Joined()[i].device;
-    control = &pad;
-    localControls.emplace_back(&pad);
+    control = &AddLocalPlayerControl(i, *CamContainer);
     if (CharacterThirdPerson* who = character.Get()) {
       who->IsPlayer = true;
       who->DisplayName = seated == 1 ? std::string("Me") : fmt::format("P{}", i + 1);
     }
   }
   PlayerController = localControls.front().Get();
-  auto* framing = CamContainer->GetComponent<SpreadFraming>();
+  FrameLocalPlayers(*CamContainer, std::span(characterControllers.data(), seated));
+}
+
+std::size_t LevelManager::JoinedLocalPlayers() const {
+  const LocalPlayers* players = localPlayers.Get();
+  return players != nullptr ? players->Count() : 0;
+}
+
+ContollerContoller& LevelManager::AddLocalPlayerControl(std::size_t index, SceneObject& rig) {
+  auto& pad = Object().AddComponent<ContollerContoller>();
+  pad.CamContainer = &rig;
+  const LocalPlayers* players = localPlayers.Get();
+  if (players != nullptr && index < players->Count()) pad.Device = players->Joined()[index].device;
+  localControls.emplace_back(&pad);
+  return pad;
+}
+
+void LevelManager::FrameLocalPlayers(SceneObject& rig, std::span<const CharacterControllers::value_type> players) {
+  if (players.empty()) return;
+  auto* framing = rig.GetComponent<SpreadFraming>();
   if (framing == nullptr) {
     // A rig that cannot frame a group rides the first player.
-    CamContainer->SetParent(&characterControllers.front().first->Object(), false);
+    if (const CharacterThirdPerson* first = players.front().first.Get()) rig.SetParent(&first->Object(), false);
     return;
   }
   rigFramesPlayers = true;
-  CamContainer->SetParent(nullptr, true);
+  rig.SetParent(nullptr, true);
   framing->Targets.clear();
-  for (std::size_t i = 0; i < seated; ++i) {
-    const auto& [character, control] = characterControllers[i];
-    framing->Targets.emplace_back(control, character);
-  }
+  for (const auto& [character, control] : players) framing->Targets.emplace_back(control, character);
 }
 
 void LevelManager::CameraFollow(CharacterThirdPerson& character) {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -122,6 +123,15 @@ protected:
   /// No one joined: the roster stays as built. Runs in PlayGame, before the sequence starts; a team match
   /// seats its players by side instead (AssignTeamSeats).
   virtual void SeatLocalPlayers();
+  /// Players who joined on this machine; 0 in a game without local players.
+  std::size_t JoinedLocalPlayers() const;
+  /// A ContollerContoller for joined player `index` (in joining order), on their device and turned by the
+  /// camera rig `rig`, added to LocalPlayerControls and kept on the device they hold. Call once per player,
+  /// in order, from SeatLocalPlayers.
+  ContollerContoller& AddLocalPlayerControl(std::size_t index, SceneObject& rig);
+  /// Frames `players` (each a character and its control source) with `rig`'s SpreadFraming, the rig then
+  /// parented to no one; a rig without one rides the first player's character instead.
+  void FrameLocalPlayers(SceneObject& rig, std::span<const CharacterControllers::value_type> players);
   /// The one check of a match manager's required references, for `OnFirstActivation`: false when any is
   /// missing, which is logged, switches the manager off and refuses `PlayGame`.
   bool CheckReferences(std::string_view componentName, std::initializer_list<RequiredReference> references);

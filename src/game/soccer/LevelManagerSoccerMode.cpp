@@ -2,6 +2,8 @@
 
 #include "game/characters/CharacterRig.h"
 #include "game/characters/CharacterThirdPerson.h"
+#include "game/characters/ContollerContoller.h"
+#include "game/characters/TeamSeats.h"
 #include "game/characters/UserControlThirdPerson.h"
 #include "game/fx/FXManager.h"
 #include "game/fx/SelfDestroyAfterNSecs.h"
@@ -25,6 +27,8 @@
 #include "physics/RigidBody.h"
 #include "puppet/Puppet.h"
 #include "puppet/PuppetBehaviour.h"
+
+#include <fmt/format.h>
 
 #include <string>
 
@@ -163,16 +167,23 @@ void LevelManagerSoccerMode::RestartGame() {
 void LevelManagerSoccerMode::PrepareGame() {
   initialPosSoccerBall = soccerBall->Position();
   std::vector<std::string> unusedNames;
+  // Seated local players keep the names SeatLocalPlayers gave them.
+  const bool seated = !LocalPlayerControls().empty();
   bool first = true;
   for (const Ref<CharacterThirdPerson>& entry : redTeam) {
     if (CharacterThirdPerson* character = entry.Get()) {
-      character->DisplayName = first ? "YOU" : DrawComputerName(unusedNames);
-      character->IsPlayer = first;
+      if (!seated) {
+        character->DisplayName = first ? "YOU" : DrawComputerName(unusedNames);
+        character->IsPlayer = first;
+      } else if (!character->IsPlayer) {
+        character->DisplayName = DrawComputerName(unusedNames);
+      }
     }
     first = false;
   }
   for (const Ref<CharacterThirdPerson>& entry : blueTeam) {
-    if (CharacterThirdPerson* character = entry.Get()) character->DisplayName = DrawComputerName(unusedNames);
+    CharacterThirdPerson* character = entry.Get();
+    if (character != nullptr && !(seated && character->IsPlayer)) character->DisplayName = DrawComputerName(unusedNames);
   }
   if (spawningEffect != nullptr) {
     SceneObject& effect = GetScene().Instantiate(*spawningEffect, initialPosSoccerBall, kNoTurn);
@@ -194,9 +205,46 @@ void LevelManagerSoccerMode::StartGame() {
     body->SetAngularDrag(ball.AngularDrag());
   }
   if (CharacterThirdPerson* player = characterSelected.Get()) player->SpeedMultiplier = kPlayerSpeed;
+  // Every local player has the edge, so that none of them is slower than another.
+  if (!LocalPlayerControls().empty()) {
+    for (const auto* team : {&redTeam, &blueTeam}) {
+      for (const Ref<CharacterThirdPerson>& entry : *team) {
+        if (entry && entry->IsPlayer) entry->SpeedMultiplier = kPlayerSpeed;
+      }
+    }
+  }
   ChangeGameplayState(GameplayState::Playing);
   SoccerModeSaveData::Instance()->RecordGameSessionStart();
   if (AdManager* ads = AdManager::Instance()) ads->TryShowBanner();
+}
+
+void LevelManagerSoccerMode::SeatLocalPlayers() {
+  const std::size_t joined = JoinedLocalPlayers();
+  SceneObject* rig = cameraContainer.Get();
+  if (joined == 0 || rig == nullptr) return;
+  const std::vector<TeamSeat> seats = AssignTeamSeats(joined, redTeam.size(), blueTeam.size());
+  CharacterControllers humans;
+  for (std::size_t i = 0; i < seats.size(); ++i) {
+    const bool red = seats[i].side == TeamSide::Red;
+    std::vector<Ref<CharacterThirdPerson>>& team = red ? redTeam : blueTeam;
+    std::vector<Ref<UserControlThirdPerson>>& controls = red ? redTeamControls : blueTeamControls;
+    const std::size_t slot = seats[i].slot;
+    // One source per seat, in joining order, even where the designer left the character out: the base keeps
+    // them on the joined players' devices by that order.
+    ContollerContoller& pad = AddLocalPlayerControl(i, *rig);
+    CharacterThirdPerson* character = team[slot].Get();
+    if (character == nullptr || slot >= controls.size()) continue;
+    // The computer's source would go on drawing from the random source every frame.
+    if (UserControlThirdPerson* computer = controls[slot].Get()) computer->SetEnabled(false);
+    // Every kick-off links the characters to these tables again, so the player stays on this character.
+    controls[slot] = &pad;
+    character->IsPlayer = true;
+    character->DisplayName = joined == 1 ? std::string("YOU") : fmt::format("P{}", i + 1);
+    humans.emplace_back(character, &pad);
+  }
+  if (LocalPlayerControls().empty()) return;  // teams without a character to seat anyone on
+  PlayerController = LocalPlayerControls().front().Get();
+  FrameLocalPlayers(*rig, humans);
 }
 
 void LevelManagerSoccerMode::ChangeGameplayState(GameplayState newState) {
@@ -220,6 +268,7 @@ void LevelManagerSoccerMode::ChangeGameplayState(GameplayState newState) {
 }
 
 void LevelManagerSoccerMode::OnFrameTick() {
+  LevelManager::OnFrameTick();
   if (gameplayState == GameplayState::Ceremony && tempTimer >= ceremonyDuration) {
     ChangeGameplayState(GameplayState::Waiting);
   } else if (gameplayState == GameplayState::Waiting && tempTimer >= waitingWhistleDuration) {

@@ -101,8 +101,14 @@ protected:
   void StartGame() override;
   /// Stops play, plays the result animations, saves the result and sets the camera circling.
   void StopGame() override;
-  /// Moves the inner state on by time and keeps the ball's marker under it.
+  /// Moves the inner state on by time, keeps the ball's marker under it and the local players on their
+  /// devices.
   void OnFrameTick() override;
+  /// Gives the players who joined a computer player's character each, by AssignTeamSeats (red first, then
+  /// blue, turn about): its control source for every kick-off becomes a ContollerContoller on the player's
+  /// device, the computer's goes quiet, and the camera rig frames every human (SpreadFraming). Named "YOU"
+  /// for one and "P1".."P4" for more. No one joined: the teams stay as designed.
+  void SeatLocalPlayers() override;
 
 private:
   void ChangeGameplayState(GameplayState newState);

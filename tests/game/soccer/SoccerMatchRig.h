@@ -2,6 +2,7 @@
 
 #include "game/match/ChickMatchRig.h"
 
+#include "game/characters/LocalPlayers.h"
 #include "game/fx/FXManager.h"
 #include "game/fx/SelfDestroyAfterNSecs.h"
 #include "game/match/DispatchEventOnObjectHit.h"
@@ -32,7 +33,8 @@ inline constexpr float kBallMass = 0.8f;
 /// A small soccer match, headless, at 1/60 s frames: a floor, two goals with their markers, the ball body
 /// and its look template, the save data and a catalogue of two characters (the first open, the second
 /// locked) and two balls, the camera rig, teams of `redSize` and `blueSize` characters on their kick-off
-/// spots, the human's control source and an effects manager whose emoji and confetti are counted. Every
+/// spots, the human's control source, the local players (none joined) and an effects manager whose emoji and
+/// confetti are counted. Every
 /// inner state change is recorded with the game time.
 class SoccerMatch {
 public:
@@ -166,6 +168,7 @@ public:
   Engine engine;
   PhysicsWorld physics{engine};
   AnimationSystem animation{engine};
+  LocalPlayers locals{engine};  // no one joined unless a test joins them before KickOff
 
   SoccerModeSaveData* save = nullptr;
   SoccerModeData* catalogue = nullptr;

@@ -1,8 +1,8 @@
-#include "content/chickmatch/JoinedPlayersView.h"
+#include "content/ui/JoinedPlayersView.h"
 
-#include "content/chickmatch/RosterColours.h"
 #include "game/characters/LocalPlayers.h"
 
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "widgets/TextLabel.h"
 
@@ -25,8 +25,10 @@ glm::vec4 InterfaceColour(const glm::vec3& linear) { return {glm::pow(linear, gl
 void JoinedPlayersView::OnEnable() { players = LocalPlayers::Of(GetEngine()); }
 
 void JoinedPlayersView::OnFrameTick() {
-  const LocalPlayers* locals = players.Get();
+  LocalPlayers* locals = players.Get();
   if (locals == nullptr) return;
+  locals->FollowDevices(GetInput());
+  locals->ReadJoinPresses(GetInput(), true);
   bool changed = !drawn;
   const auto joined = locals->Joined();
   for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -45,7 +47,7 @@ void JoinedPlayersView::Show() {
     const Slot& slot = Slots[i];
     const InputDevice device = shown[i];
     const bool free = device.IsNone();
-    if (Image* panel = slot.panel.Get()) panel->colour = free ? kFreePanel : InterfaceColour(RosterColour(i));
+    if (Image* panel = slot.panel.Get()) panel->colour = free ? kFreePanel : InterfaceColour(Colours[i]);
     if (TextLabel* name = slot.name.Get()) name->SetText(free ? std::string_view() : kNames[i]);
     if (Image* picture = slot.device.Get()) {
       picture->SetEnabled(!free);

@@ -5,6 +5,8 @@
 #include "engine/Ref.h"
 #include "widgets/Image.h"
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <vector>
 
@@ -13,9 +15,10 @@ namespace tumble {
 class LocalPlayers;
 class TextLabel;
 
-/// The start page's row of local players: a slot per place, showing who has joined in their match colour
-/// with a picture and a word for the device they hold, and an invitation in the free places. It follows
-/// the engine's LocalPlayers; it shows nothing in a game without them.
+/// A start page's row of local players, where they join: while it is up, a device's dash ("Join") joins a
+/// player on it and pressing it again leaves (the engine's LocalPlayers). A slot per place shows who has
+/// joined in the colour they play in, with a picture and a word for the device they hold, and an invitation
+/// in the free places. It does nothing in a game without local players.
 class JoinedPlayersView : public Component {
 public:
   /// One place of the row.
@@ -26,12 +29,15 @@ public:
     Ref<TextLabel> caption;  ///< the device's keys, or the invitation
   };
   std::vector<Slot> Slots;
+  /// Each place's colour in the match (linear RGB), P1 first.
+  std::array<glm::vec3, 4> Colours{};
   Sprite KeysLeft;   ///< the left half's picture
   Sprite KeysRight;  ///< the right half's
   Sprite Pad;        ///< a pad's
 
 protected:
   void OnEnable() override;
+  /// Follows the pads, reads the frame's joins and leaves, and redraws the slots that changed.
   void OnFrameTick() override;
 
 private:

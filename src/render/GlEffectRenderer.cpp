@@ -51,14 +51,6 @@ void main() {
 }
 )";
 
-// Linear light to the sRGB curve, as the scene shader does it.
-constexpr const char* kEncodeSrgb = R"(
-vec3 EncodeSrgb(vec3 linear) {
-  vec3 c = clamp(linear, 0.0, 1.0);
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
-}
-)";
-
 // Writes premultiplied colour: blending is ONE / ONE_MINUS_SRC_ALPHA (alpha) or ONE / ONE (additive).
 constexpr const char* kFragment = R"(
 in vec2 vUv;
@@ -80,7 +72,7 @@ void main() {
 std::optional<GlProgram> Build(const char* name, const char* vertex, bool encode) {
   const std::string head = std::string("#version 330 core\n") + (encode ? "#define ENCODE_SRGB\n" : "");
   const std::string vertexSource = head + vertex;
-  const std::string fragmentSource = head + kEncodeSrgb + kFragment;
+  const std::string fragmentSource = head + kGlslEncodeSrgb + kFragment;
   return GlProgram::Build(name, vertexSource.c_str(), fragmentSource.c_str());
 }
 

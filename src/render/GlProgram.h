@@ -6,6 +6,15 @@
 
 namespace tumble {
 
+/// GLSL: linear light to the sRGB curve, exactly as GL's sRGB formats store it. For a shader that writes
+/// encoded colour itself (a target without an sRGB format, or the window's own framebuffer).
+inline constexpr const char* kGlslEncodeSrgb = R"(
+vec3 EncodeSrgb(vec3 linear) {
+  vec3 c = clamp(linear, 0.0, 1.0);
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+)";
+
 /// A linked GL shader program; needs a current context for its whole life.
 class GlProgram {
 public:

@@ -67,7 +67,7 @@ void main() {
 }
 )";
 
-// The scene fragment shader follows kEncodeSrgb; low quality defines ENCODE_SRGB and FOUR_SHADOW_TAPS
+// The scene fragment shader follows kGlslEncodeSrgb; low quality defines ENCODE_SRGB and FOUR_SHADOW_TAPS
 // before both.
 constexpr const char* kSceneFragment = R"(
 in vec3 vWorld;
@@ -152,15 +152,7 @@ void main() {
 }
 )";
 
-// Linear light to the sRGB curve, exactly as GL's sRGB formats store it.
-constexpr const char* kEncodeSrgb = R"(
-vec3 EncodeSrgb(vec3 linear) {
-  vec3 c = clamp(linear, 0.0, 1.0);
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
-}
-)";
-
-// Follows kEncodeSrgb.
+// Follows kGlslEncodeSrgb.
 constexpr const char* kEncodeFragment = R"(
 uniform sampler2D uScene;
 uniform vec2 uScale;  // scene texels per output pixel: below 1 when the scene is drawn smaller
@@ -175,7 +167,7 @@ GLenum FramebufferStatus() {
   return status;
 }
 
-// The same curve as kEncodeSrgb, for the clear colour of a target that holds encoded values.
+// The same curve as kGlslEncodeSrgb, for the clear colour of a target that holds encoded values.
 float EncodeSrgb(float linear) {
   const float c = std::clamp(linear, 0.0f, 1.0f);
   return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
@@ -216,11 +208,11 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::optional<RenderQua
   const bool low = quality == RenderQuality::Low;
   const char* lowDefines = low ? "#define ENCODE_SRGB\n#define FOUR_SHADOW_TAPS\n" : "";
   std::optional<GlProgram> lit =
-      BuildProgram("scene", {kVersion, kSceneVertex}, {kVersion, lowDefines, kEncodeSrgb, kSceneFragment});
+      BuildProgram("scene", {kVersion, kSceneVertex}, {kVersion, lowDefines, kGlslEncodeSrgb, kSceneFragment});
   std::optional<GlProgram> depth = BuildProgram("shadow depth", {kVersion, kDepthVertex}, {kVersion, kDepthFragment});
   // Low quality shades straight to sRGB and has no encode pass.
   std::optional<GlProgram> encode;
-  if (!low) encode = BuildProgram("sRGB encode", {kVersion, kEncodeVertex}, {kVersion, kEncodeSrgb, kEncodeFragment});
+  if (!low) encode = BuildProgram("sRGB encode", {kVersion, kEncodeVertex}, {kVersion, kGlslEncodeSrgb, kEncodeFragment});
   // Low quality draws into encoded targets: the effects encode as the scene shader does.
   std::unique_ptr<GlEffectRenderer> effects = GlEffectRenderer::Create(low);
   std::unique_ptr<GlOverlayRenderer> overlay = GlOverlayRenderer::Create();

@@ -6,18 +6,15 @@
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/GamePlayInterface.h"
+#include "content/cameras/MatchCameraRig.h"
 #include "content/fx/EffectsManagerBuilder.h"
 #include "content/services/AdCardView.h"
 #include "content/services/ServiceTemplates.h"
 #include "game/characters/CharacterThirdPerson.h"
-#include "game/characters/FollowCamera.h"
-#include "game/characters/UserControlThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
 #include "game/match/Constants.h"
 #include "game/match/ChickMatchSounds.h"
 #include "game/match/LevelManager.h"
-#include "game/movers/AlignToTarget.h"
-#include "game/movers/SpreadFraming.h"
 #include "game/services/AdManager.h"
 #include "game/services/FacebookManager.h"
 #include "game/ui/POITracker.h"
@@ -29,7 +26,6 @@
 #include "engine/Scene.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
-#include "render/Camera.h"
 #include "render/MeshRenderer.h"
 
 #include <glm/common.hpp>
@@ -116,24 +112,6 @@ void BuildArena(Scene& scene) {
   }
 }
 
-SceneObject& BuildCameraRig(Scene& scene) {
-  SceneObject& rig = scene.CreateObject("CamContainer");
-  rig.AddComponent<AlignToTarget>().TargetTransform = &rig;
-  SceneObject& camera = scene.CreateObject("Main Camera", &rig);
-  camera.SetTag(std::string(UserControlThirdPerson::kMainCameraTag));
-  const float pitch = glm::radians(kCameraPitch);
-  camera.SetLocalPose({0.0f, kCameraDistance * std::sin(pitch), -kCameraDistance * std::cos(pitch)},
-                      Euler(kCameraPitch, 0.0f, 0.0f));
-  camera.AddComponent<Camera>();
-  // The rig jumps when the player respawns or hands over the bull; the camera glides after it.
-  camera.AddComponent<FollowCamera>();
-  // Idle until the match gives it local players to keep in view.
-  auto& framing = rig.AddComponent<SpreadFraming>();
-  framing.ViewCamera = &camera;
-  framing.Limits.baseDistance = kCameraDistance;
-  return rig;
-}
-
 }  // namespace
 
 void RegisterGamePlayScene(Engine& engine) {
@@ -150,7 +128,7 @@ void RegisterGamePlayScene(Engine& engine) {
     }
 
     BuildArena(scene);
-    SceneObject& cameraRig = BuildCameraRig(scene);
+    SceneObject& cameraRig = BuildMatchCameraRig(scene, kCameraPitch, kCameraDistance);
     BuildEffectsManager(scene);
 
     SceneObject& bullRig = scene.Instantiate(*bull, kArenaCentre, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -1,6 +1,7 @@
 #include "content/soccer/SoccerScene.h"
 
 #include "content/characters/CharacterLayers.h"
+#include "content/cameras/MatchCameraRig.h"
 #include "content/fx/EffectsManagerBuilder.h"
 #include "content/services/ServiceTemplates.h"
 #include "content/soccer/SoccerBalls.h"
@@ -14,13 +15,9 @@
 #include "content/soccer/SoccerPitch.h"
 #include "content/soccer/SoccerTeamKits.h"
 #include "game/characters/CharacterThirdPerson.h"
-#include "game/characters/FollowCamera.h"
-#include "game/characters/UserControlThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
 #include "game/match/Constants.h"
 #include "game/match/RememberPlayers.h"
-#include "game/movers/AlignToTarget.h"
-#include "game/movers/SpreadFraming.h"
 #include "game/services/AdManager.h"
 #include "game/services/FacebookManager.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
@@ -34,7 +31,6 @@
 #include "engine/Scene.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
-#include "render/Camera.h"
 #include "render/MeshRenderer.h"
 #include "render/RenderSystem.h"
 
@@ -76,24 +72,6 @@ constexpr std::array<KickOff, kSoccerTeamSize> kBlueKickOff{{
 // The ring kept under the ball, so its place on the pitch reads when it is in the air or in a crowd.
 constexpr float kMarkerRadius = 0.5f;
 constexpr glm::vec3 kMarkerColour{1.0f, 0.86f, 0.20f};
-
-SceneObject& BuildCameraRig(Scene& scene) {
-  SceneObject& rig = scene.CreateObject("CamContainer");
-  rig.AddComponent<AlignToTarget>().TargetTransform = &rig;
-  SceneObject& camera = scene.CreateObject("Main Camera", &rig);
-  camera.SetTag(std::string(UserControlThirdPerson::kMainCameraTag));
-  const float pitch = glm::radians(kCameraPitch);
-  camera.SetLocalPose({0.0f, kCameraDistance * std::sin(pitch), -kCameraDistance * std::cos(pitch)},
-                      Euler(kCameraPitch, 0.0f, 0.0f));
-  camera.AddComponent<Camera>();
-  // The rig jumps at every kick-off; the camera glides after it.
-  camera.AddComponent<FollowCamera>();
-  // Idle until the match gives it local players to keep in view.
-  auto& framing = rig.AddComponent<SpreadFraming>();
-  framing.ViewCamera = &camera;
-  framing.Limits.baseDistance = kCameraDistance;
-  return rig;
-}
 
 /// The ball body, hidden until the first kick-off: its look and collider come from the chosen ball's
 /// template, made its child by the manager.
@@ -155,7 +133,7 @@ void BuildScene(Scene& scene) {
   const Resources& resources = owner.GetResources();
 
   const SoccerGoals goals = BuildSoccerPitch(scene);
-  SceneObject& cameraRig = BuildCameraRig(scene);
+  SceneObject& cameraRig = BuildMatchCameraRig(scene, kCameraPitch, kCameraDistance);
   BuildEffectsManager(scene);
   BuildStadiumLife(scene);
 

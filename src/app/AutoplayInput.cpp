@@ -1,5 +1,7 @@
 #include "app/AutoplayInput.h"
 
+#include "app/ChickBotAim.h"
+
 #include "content/chickmatch/GamePlayScene.h"
 #include "content/chickmatch/StartPage.h"
 #include "game/characters/CharacterThirdPerson.h"
@@ -31,16 +33,8 @@ constexpr double kDecisionSeconds = 0.25;
 constexpr double kFirstTapSeconds = 0.5;
 constexpr double kResultSeconds = 6.0;  // on the result page before playing again
 constexpr double kDashCooldownSeconds = 2.0;
-constexpr float kSearchRadius = 40.0f;
-constexpr float kDashReach = 2.0f;     // metres to a target at which the bot lifts the finger
-constexpr float kBullFear = 7.0f;      // metres within which the bull bends the path away
 constexpr float kDragShare = 150.0f / 720.0f;  // of the screen height: how far the thumb drags
 constexpr glm::vec2 kAnchorShare{0.5f, 220.0f / 720.0f};  // where the thumb goes down: the lower middle
-
-bool Standing(const SceneObject& object) {
-  const auto* character = object.GetComponent<CharacterThirdPerson>();
-  return character == nullptr || character->IsStanding();
-}
 
 }  // namespace
 
@@ -141,37 +135,7 @@ glm::vec3 AutoplayInput::ChooseDirection(const CharacterThirdPerson& body, bool&
   PhysicsWorld* physics = physicsWorld.Get();
   const LevelManager* manager = start->Manager.Get();
   if (physics == nullptr || manager == nullptr) return glm::vec3(0.0f);
-  const CharacterThirdPerson* bull = manager->Bull.Get();
-  const bool drivingBull = &body == bull;
-  const std::string_view wanted = drivingBull ? Constants::TagPlayer : Constants::TagChick;
-  const glm::vec3 at = body.Object().Position();
-
-  const int count = physics->OverlapSphere(at, kSearchRadius, found, 1u << Constants::LayerAnimation);
-  glm::vec3 target(0.0f);
-  float best = std::numeric_limits<float>::max();
-  for (int i = 0; i < count; ++i) {
-    const SceneObject& object = found[static_cast<std::size_t>(i)]->Object();
-    if (&object == &body.Object() || !object.CompareTag(wanted) || !Standing(object)) continue;
-    const glm::vec3 offset = object.Position() - at;
-    const float distance = glm::dot(offset, offset);
-    if (distance < best) {
-      best = distance;
-      target = offset;
-    }
-  }
-  glm::vec3 direction = Normalize(glm::vec3(target.x, 0.0f, target.z));
-  closeToTarget = best < kDashReach * kDashReach;
-  if (!drivingBull && bull != nullptr && bull->Object().ActiveInHierarchy()) {
-    const glm::vec3 away = at - bull->Object().Position();
-    const float distance = glm::length(glm::vec2(away.x, away.z));
-    if (distance < kBullFear) direction += 2.0f * (1.0f - distance / kBullFear) * Normalize(glm::vec3(away.x, 0.0f, away.z));
-  }
-  // Nothing in sight: head for the middle of the arena.
-  if (VectorsEqual(direction, glm::vec3(0.0f))) {
-    const glm::vec3 toMiddle = kGamePlayArenaCentre - at;
-    direction = Normalize(glm::vec3(toMiddle.x, 0.0f, toMiddle.z));
-  }
-  return Normalize(direction);
+  return ChickBotDirection(*physics, *manager, body, found, closeToTarget);
 }
 
 }  // namespace tumble

@@ -1,5 +1,7 @@
 #include "app/AutoplayPlayers.h"
 
+#include "app/ChickBotAim.h"
+
 #include "app/AutoplayInput.h"
 #include "app/SoccerAutoplay.h"
 
@@ -35,9 +37,6 @@ constexpr double kDecisionSeconds = 0.25;
 constexpr double kDashCooldownSeconds = 2.0;
 constexpr double kSoccerDecisionSeconds = 0.1;  // the soccer bot's own pace
 constexpr double kSoccerDashCooldownSeconds = 0.8;
-constexpr float kSearchRadius = 40.0f;
-constexpr float kDashReach = 2.0f;   // metres to a target at which a bot dashes
-constexpr float kBullFear = 7.0f;    // metres within which the bull bends the path away
 constexpr float kKeyThreshold = 0.38f;  // of a unit direction: past it a keyboard bot holds that key (8 ways)
 
 struct HalfKeys {
@@ -52,11 +51,6 @@ const HalfKeys& KeysOf(InputDevice device) {
 
 bool OnTeam(const std::vector<Ref<CharacterThirdPerson>>& team, const CharacterThirdPerson& body) {
   return std::any_of(team.begin(), team.end(), [&body](const Ref<CharacterThirdPerson>& entry) { return entry.Get() == &body; });
-}
-
-bool Standing(const SceneObject& object) {
-  const auto* character = object.GetComponent<CharacterThirdPerson>();
-  return character == nullptr || character->IsStanding();
 }
 
 }  // namespace
@@ -215,35 +209,7 @@ glm::vec3 AutoplayPlayers::ChooseDirection(const LevelManager& manager, const Ch
   closeToTarget = false;
   PhysicsWorld* physics = PhysicsWorld::Of(engine);
   if (physics == nullptr) return glm::vec3(0.0f);
-  const CharacterThirdPerson* bull = manager.Bull.Get();
-  const bool drivingBull = &body == bull;
-  const std::string_view wanted = drivingBull ? Constants::TagPlayer : Constants::TagChick;
-  const glm::vec3 at = body.Object().Position();
-  const int count = physics->OverlapSphere(at, kSearchRadius, found, 1u << Constants::LayerAnimation);
-  glm::vec3 target(0.0f);
-  float best = std::numeric_limits<float>::max();
-  for (int i = 0; i < count; ++i) {
-    const SceneObject& object = found[static_cast<std::size_t>(i)]->Object();
-    if (&object == &body.Object() || !object.CompareTag(wanted) || !Standing(object)) continue;
-    const glm::vec3 offset = object.Position() - at;
-    const float distance = glm::dot(offset, offset);
-    if (distance < best) {
-      best = distance;
-      target = offset;
-    }
-  }
-  glm::vec3 direction = Normalize(glm::vec3(target.x, 0.0f, target.z));
-  closeToTarget = best < kDashReach * kDashReach;
-  if (!drivingBull && bull != nullptr && bull->Object().ActiveInHierarchy()) {
-    const glm::vec3 away = at - bull->Object().Position();
-    const float distance = glm::length(glm::vec2(away.x, away.z));
-    if (distance < kBullFear) direction += 2.0f * (1.0f - distance / kBullFear) * Normalize(glm::vec3(away.x, 0.0f, away.z));
-  }
-  if (VectorsEqual(direction, glm::vec3(0.0f))) {
-    const glm::vec3 toMiddle = kGamePlayArenaCentre - at;
-    direction = Normalize(glm::vec3(toMiddle.x, 0.0f, toMiddle.z));
-  }
-  return Normalize(direction);
+  return ChickBotDirection(*physics, manager, body, found, closeToTarget);
 }
 
 }  // namespace tumble

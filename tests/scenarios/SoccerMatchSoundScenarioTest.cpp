@@ -13,11 +13,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "engine/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
@@ -67,10 +65,7 @@ void PrintTo(const Cue& cue, std::ostream* out) { *out << cue.event << " -> " <<
 
 struct RecordedSoccerMatch {
   RecordedSoccerMatch() {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "soccer-sound";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    Engine engine(EngineOptions{.seed = 2}, SettingsStore::Open(folder / "settings.db"));
+    Engine engine(EngineOptions{.seed = 2});  // its store in memory: a first run
     GameSystems systems(engine);
     RegisterContent(engine);
     AutoplayInput autoplay(engine);

@@ -31,7 +31,9 @@ namespace tumble::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMatchFrames = 60 * 70;  // start tap, 3 s countdown, 60 s of play, with room to spare
+// The bot's tour of the character and ball pages (about 11 s), the start tap, the 3 s countdown and 60 s of
+// play, with room to spare.
+constexpr int kMatchFrames = 60 * 82;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

@@ -47,8 +47,7 @@ static_assert(kSoccerSceneName == LevelManagerSoccerMode::kSceneName);
 
 namespace {
 
-// Three-quarter view from above: 55 degrees down, 14 m from the player.
-constexpr float kCameraPitch = 55.0f;
+// 14 m from the player.
 constexpr float kCameraDistance = 14.0f;
 
 const glm::quat kFacingUp(1.0f, 0.0f, 0.0f, 0.0f);  // along +z, toward the goal red attacks
@@ -79,9 +78,9 @@ SceneObject& BuildCameraRig(Scene& scene) {
   rig.AddComponent<AlignToTarget>().TargetTransform = &rig;
   SceneObject& camera = scene.CreateObject("Main Camera", &rig);
   camera.SetTag(std::string(UserControlThirdPerson::kMainCameraTag));
-  const float pitch = glm::radians(kCameraPitch);
+  const float pitch = glm::radians(kSoccerCameraPitch);
   camera.SetLocalPose({0.0f, kCameraDistance * std::sin(pitch), -kCameraDistance * std::cos(pitch)},
-                      Euler(kCameraPitch, 0.0f, 0.0f));
+                      Euler(kSoccerCameraPitch, 0.0f, 0.0f));
   camera.AddComponent<Camera>();
   // The rig jumps at every kick-off; the camera glides after it.
   camera.AddComponent<FollowCamera>();
@@ -157,7 +156,7 @@ void BuildScene(Scene& scene) {
   services.AddComponent<SoccerModeSaveData>();
   services.AddComponent<AdManager>().gameID = std::string(kAdGameId);
   services.AddComponent<FacebookManager>();
-  BuildSoccerCatalogue(scene, RenderSystem::Of(owner));
+  const SoccerModeData& catalogue = BuildSoccerCatalogue(scene, RenderSystem::Of(owner));
 
   SceneObject& ball = BuildBall(scene);
   SceneObject& marker = BuildBallMarker(scene);
@@ -187,7 +186,7 @@ void BuildScene(Scene& scene) {
   kits.RedShirt = kRedTeamColour;
   kits.BlueShirt = kBlueTeamColour;
 
-  BuildSoccerInterface(scene, manager, joystick);
+  BuildSoccerInterface(scene, manager, joystick, *cameraRig.FindChild("Main Camera"), catalogue);
 }
 
 }  // namespace

@@ -361,8 +361,9 @@ SoccerVFXView& BuildGoalFeedback(Builder& b, VirtualJoystickDisplay*& joystickDi
   RectTransform& area = Rect(b.scene, b.canvas, "GoalFeedback", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   SceneObject& root = area.Object();
 
-  Image& positive = Picture(b.scene, root, "Positive", Anchor::Top, {0.0f, -120.0f}, {460.0f, 130.0f}, b.Art(kArtPill),
-                            palette::kSun);
+  // The view sets the banner's colour to white as it blinks it, so the sun's colour is in its picture.
+  Image& positive = Picture(b.scene, root, "Positive", Anchor::Top, {0.0f, -120.0f}, {460.0f, 130.0f},
+                            UiTintedSprite(b.render, kArtPill, palette::kSun), palette::kWhite);
   positive.borderScale = 130.0f / 64.0f;
   TextLabel& goal = Label(b.scene, positive.Object(), "Word", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "GOAL!",
                           96.0f, palette::kInk);

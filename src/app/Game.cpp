@@ -11,6 +11,7 @@
 #include "app/SdlWindow.h"
 
 #include "content/Content.h"
+#include "content/soccer/SoccerScene.h"
 #include "game/match/LevelManager.h"
 #include "game/match/MatchRecorder.h"
 #include "engine/Engine.h"
@@ -205,6 +206,7 @@ int RunGame(const LaunchOptions& options) {
   systems.ads.SetPolicy(AdPolicyFor(options));
   systems.social.SetEventLog(options.dataDir / SocialSdk::kEventLogName);
   RegisterContent(engine);
+  if (options.videoTest) RegisterSoccerVideoTest(engine);
 
   AutoplayInput autoplay(engine);
   AutoplayPlayers localBots(engine, autoplay, options.players);

@@ -28,6 +28,7 @@ struct LaunchOptions {
   std::filesystem::path padMappings;   ///< extra game controller mappings; empty: SDL's built-in ones
   std::filesystem::path screenshot;    ///< after the last frame (--frames) save the window as this PNG
   bool noAds = false;                  ///< the promotion cards off for this run: no placement is ever ready
+  bool videoTest = false;              ///< the soccer match as a demonstration run
   std::optional<RenderQuality> quality;  ///< unset: the stored setting, else low on a software renderer
 };
 

@@ -23,6 +23,8 @@
 #include "game/services/FacebookManager.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
 #include "game/soccer/SoccerModeSaveData.h"
+#include "game/ui/UIManagerSoccerMode.h"
+#include "game/ui/VideoTestMode.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -141,7 +143,8 @@ void BuildTeam(Scene& scene, const std::array<KickOff, kSoccerTeamSize>& spots, 
   }
 }
 
-void BuildScene(Scene& scene) {
+/// The soccer match; with `videoTest` a demonstration run of it (VideoTestMode).
+void BuildScene(Scene& scene, bool videoTest) {
   Engine& owner = scene.GetEngine();
   if (PhysicsWorld* world = PhysicsWorld::Of(owner)) SetUpCharacterLayers(*world);
   const Resources& resources = owner.GetResources();
@@ -186,7 +189,13 @@ void BuildScene(Scene& scene) {
   kits.RedShirt = kRedTeamColour;
   kits.BlueShirt = kBlueTeamColour;
 
-  BuildSoccerInterface(scene, manager, joystick, *cameraRig.FindChild("Main Camera"), catalogue);
+  const SoccerInterfaceParts ui =
+      BuildSoccerInterface(scene, manager, joystick, *cameraRig.FindChild("Main Camera"), catalogue);
+  if (videoTest) {
+    auto& demo = scene.CreateObject("VideoTestMode").AddComponent<VideoTestMode>();
+    demo.levelManager = &manager;
+    demo.uiManager = &ui.manager;
+  }
 }
 
 }  // namespace
@@ -197,6 +206,12 @@ void RegisterSoccerTemplates(Resources& resources) {
   RegisterSoccerEffectTemplates(resources);
 }
 
-void RegisterSoccerScene(Engine& engine) { engine.RegisterScene(std::string(kSoccerSceneName), BuildScene); }
+void RegisterSoccerScene(Engine& engine) {
+  engine.RegisterScene(std::string(kSoccerSceneName), [](Scene& scene) { BuildScene(scene, false); });
+}
+
+void RegisterSoccerVideoTest(Engine& engine) {
+  engine.RegisterScene(std::string(kSoccerSceneName), [](Scene& scene) { BuildScene(scene, true); });
+}
 
 }  // namespace tumble

@@ -30,4 +30,8 @@ void RegisterSoccerTemplates(Resources& resources);
 /// managers, the match manager and its interface. RegisterSoccerTemplates must come first.
 void RegisterSoccerScene(Engine& engine);
 
+/// Registers the soccer match again as a demonstration run (VideoTestMode): 120 s, the read-outs hidden,
+/// the player's character changing every 20 s. Every later load of the scene is one.
+void RegisterSoccerVideoTest(Engine& engine);
+
 }  // namespace tumble

@@ -6,6 +6,7 @@
 #include "game/ui/SoccerVFXView.h"
 #include "game/ui/SummaryView.h"
 #include "game/ui/UIManagerSoccerMode.h"
+#include "game/ui/VideoTestMode.h"
 #include "game/ui/ViewRig.h"
 
 #include "engine/Engine.h"
@@ -223,6 +224,52 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SummaryOutcome,
                                            OutcomeCase{"won", 2, 1, "WIN!\n\n2 : 1"},
                                            OutcomeCase{"lost", 2, 3, "LOSE :(\n\n2 : 3"},
                                            OutcomeCase{"level", 1, 1, "DRAW\n\n1 : 1"}));
+
+struct RotationCase {
+  const char* name;
+  std::size_t characters;        // in the catalogue
+  std::vector<int> selectedAt;   // the selected id 10, 30, 50 and 70 s into play
+};
+
+void PrintTo(const RotationCase& c, std::ostream* out) { *out << c.name; }
+
+class VideoTestRotation : public SoccerInterfaceTest, public ::testing::WithParamInterface<RotationCase> {};
+
+TEST_P(VideoTestRotation, ATwoMinuteMatchWithoutReadOutsWhoseCharacterChangesEveryTwentySeconds) {
+  const RotationCase& c = GetParam();
+  std::vector<SoccerModeData::CharacterData>& characters = match.catalogue->AvailableCharacters;
+  characters.resize(std::min(characters.size(), c.characters));
+  for (int id = 11; characters.size() < c.characters; ++id) {
+    characters.emplace_back(SoccerModeData::CharacterData::Definition{
+        .id = id, .prefabPath = "Test/Footballer", .unlockCondition = characters.front().Condition()});
+  }
+  auto& demo = match.engine.GetScene().CreateObject("VideoTestMode").AddComponent<VideoTestMode>();
+  demo.levelManager = match.manager;
+  demo.uiManager = ui;
+  ASSERT_TRUE(match.KickOff());
+  EXPECT_NEAR(match.manager->Timer(), VideoTestMode::kDuration, 0.5f);
+  match.Frames(1);
+  EXPECT_FALSE(Shown(vfx->MyScore.Get()));
+  EXPECT_FALSE(Shown(vfx->TheirScore.Get()));
+  EXPECT_FALSE(Shown(clock));
+  EXPECT_TRUE(Shown(vfx)) << "the panel itself stays for the banners";
+
+  std::vector<int> selected;
+  for (int i = 0; i < 4; ++i) {
+    Seconds(i == 0 ? 10.0f : 20.0f);
+    selected.push_back(match.save->GetSelectedCharacterID());
+    const CharacterThirdPerson* player = match.manager->CharacterSelected();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->userControl(), match.manager->PlayerController.Get()) << "the player steers the new one";
+  }
+  EXPECT_EQ(selected, c.selectedAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, VideoTestRotation,
+    ::testing::Values(RotationCase{"one character never changes", 1, {5, 5, 5, 5}},
+                      RotationCase{"two: the second from 20 s", 2, {5, 8, 8, 8}},
+                      RotationCase{"three: one every 20 s, the last stays", 3, {5, 8, 11, 11}}));
 
 }  // namespace
 }  // namespace tumble::test

@@ -64,7 +64,7 @@ constexpr glm::vec2 kClockSize{150.0f, 68.0f};
 constexpr float kScoreOffset = 150.0f;
 constexpr glm::vec2 kScoreSize{120.0f, 68.0f};
 // A selection page's panel on the left and its slots.
-constexpr glm::vec2 kPanelSize{600.0f, 640.0f};
+constexpr glm::vec2 kPanelSize{600.0f, 620.0f};
 constexpr float kSlotSize = 160.0f;
 constexpr float kSlotGap = 20.0f;
 // The preview's stage in the camera's space (metres; the camera looks along +z): right of the panel, low
@@ -157,7 +157,8 @@ struct SelectionPage {
 SelectionPage BuildSelectionPage(Builder& b, std::string name, std::string_view title, int slotCount, int columns) {
   RectTransform& page = Rect(b.scene, b.canvas, std::move(name), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   SceneObject& root = page.Object();
-  Image& panel = Picture(b.scene, root, "Panel", Anchor::Left, {30.0f, 20.0f}, {kPanelSize.x, kPanelSize.y},
+  // Raised clear of the banner strip along the bottom edge.
+  Image& panel = Picture(b.scene, root, "Panel", Anchor::Left, {30.0f, 40.0f}, {kPanelSize.x, kPanelSize.y},
                          b.Art(kArtRounded), {0.06f, 0.07f, 0.12f, 0.82f});
   panel.borderScale = 1.0f;
   Label(b.scene, panel.Object(), "Title", Anchor::Top, {0.0f, -16.0f}, {kPanelSize.x, 70.0f}, title, 56.0f,
@@ -174,11 +175,11 @@ SelectionPage BuildSelectionPage(Builder& b, std::string name, std::string_view 
                                {kSlotSize, kSlotSize});
     slots.push_back(&slot.Object());
   }
-  TextLabel& status = Label(b.scene, panel.Object(), "Status", Anchor::Bottom, {0.0f, 122.0f}, {kPanelSize.x - 40.0f, 72.0f},
+  TextLabel& status = Label(b.scene, panel.Object(), "Status", Anchor::Bottom, {0.0f, 112.0f}, {kPanelSize.x - 40.0f, 64.0f},
                             "", 30.0f, palette::kWhite);
-  Button& watchAd = kit::PillButton(b.scene, panel.Object(), "WatchAd", Anchor::Bottom, {0.0f, 122.0f},
-                                    {420.0f, 76.0f}, "WATCH AD TO UNLOCK", 30.0f, b.Art(kArtPill));
-  Button& back = kit::PillButton(b.scene, panel.Object(), "Back", Anchor::Bottom, {0.0f, 30.0f}, {260.0f, 76.0f},
+  Button& watchAd = kit::PillButton(b.scene, panel.Object(), "WatchAd", Anchor::Bottom, {0.0f, 112.0f},
+                                    {420.0f, 68.0f}, "WATCH AD TO UNLOCK", 30.0f, b.Art(kArtPill));
+  Button& back = kit::PillButton(b.scene, panel.Object(), "Back", Anchor::Bottom, {0.0f, 24.0f}, {260.0f, 72.0f},
                                  "BACK", 36.0f, b.Art(kArtPill));
   return {root, back, status, watchAd, std::move(slots)};
 }

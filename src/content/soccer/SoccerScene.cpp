@@ -2,6 +2,7 @@
 
 #include "content/characters/CharacterLayers.h"
 #include "content/fx/EffectsManagerBuilder.h"
+#include "content/services/AdCardView.h"
 #include "content/services/ServiceTemplates.h"
 #include "content/soccer/SoccerBalls.h"
 #include "content/soccer/SoccerCatalogue.h"
@@ -159,6 +160,9 @@ void BuildScene(Scene& scene, bool videoTest) {
   services.AddComponent<SoccerModeSaveData>();
   services.AddComponent<AdManager>().gameID = std::string(kAdGameId);
   services.AddComponent<FacebookManager>();
+  // What the ad service shows (the banner strip, the interstitial over a restart) needs the run's card view;
+  // made here when the soccer match is the first scene of the run.
+  AdCardView::Instance(owner);
   const SoccerModeData& catalogue = BuildSoccerCatalogue(scene, RenderSystem::Of(owner));
 
   SceneObject& ball = BuildBall(scene);

@@ -13,6 +13,7 @@
 
 #include "audio/SdlMixerBackend.h"
 #include "content/Content.h"
+#include "content/soccer/SoccerScene.h"
 #include "game/match/LevelManager.h"
 #include "game/match/MatchRecorder.h"
 #include "engine/Engine.h"
@@ -224,6 +225,7 @@ int RunGame(const LaunchOptions& options) {
     return camera != nullptr ? &camera->Object() : nullptr;
   });
   RegisterContent(engine);
+  if (options.videoTest) RegisterSoccerVideoTest(engine);
 
   AutoplayInput autoplay(engine);
   AutoplayPlayers localBots(engine, autoplay, options.players);

@@ -138,6 +138,9 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
                "setting does it for good: the integer 1 under 'AdsOff' in the data folder's settings.db");
   app.add_flag("--mute", options.mute,
                "No sound for this run; M toggles it while playing (and keeps the choice in the settings store)");
+  app.add_flag("--video-test", options.videoTest,
+               "Play the soccer match as a demonstration for recording: 120 s, the score and the clock hidden, "
+               "the player's character changing to the next one of the catalogue every 20 s");
   std::string quality;
   CLI::Option* qualityOption =
       app.add_option("--quality", quality,

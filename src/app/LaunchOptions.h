@@ -29,6 +29,7 @@ struct LaunchOptions {
   std::filesystem::path screenshot;    ///< after the last frame (--frames) save the window as this PNG
   bool noAds = false;                  ///< the promotion cards off for this run: no placement is ever ready
   bool mute = false;                   ///< no sound for this run (the stored setting stays as it is)
+  bool videoTest = false;              ///< the soccer match as a demonstration run
   std::optional<RenderQuality> quality;  ///< unset: the stored setting, else low on a software renderer
 };
 

@@ -1,12 +1,17 @@
 #include "app/SoccerAutoplay.h"
 
 #include "content/soccer/SoccerPitch.h"
-#include "content/soccer/SoccerResultPanel.h"
+#include "content/soccer/SoccerRestartButton.h"
 #include "content/soccer/SoccerStartPage.h"
 #include "game/characters/ActionBase.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/VirtualJoystickController.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
+#include "game/soccer/SoccerModeSaveData.h"
+#include "game/soccer/UIBallSelectionView.h"
+#include "game/soccer/UICharacterSelectionView.h"
+#include "game/soccer/UnlockCondition.h"
+#include "game/ui/SummaryView.h"
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -26,7 +31,7 @@ namespace {
 
 constexpr double kDecisionSeconds = 0.1;
 constexpr double kFirstTapSeconds = 0.5;
-constexpr double kResultSeconds = 5.0;  // on the result panel before playing again
+constexpr double kResultSeconds = 5.0;  // on the summary before playing again
 constexpr double kDashCooldownSeconds = 0.8;
 constexpr float kBehind = 1.2f;       // metres behind the ball the approach aims at
 constexpr float kRoundWide = 1.5f;    // metres beside the ball when going round it
@@ -52,8 +57,13 @@ bool SoccerAutoplay::FindControls() {
   if (page == nullptr) return false;
   start = page;
   manager = page->Manager;
-  result = scene.FindComponent<SoccerResultPanel>(true);
+  characterView = scene.FindComponent<UICharacterSelectionView>(true);
+  ballView = scene.FindComponent<UIBallSelectionView>(true);
+  summary = scene.FindComponent<SummaryView>(true);
+  restart = scene.FindComponent<SoccerRestartButton>(true);
   holding = false;
+  tourStep = 0;
+  nextTap = kFirstTapSeconds;
   tapping = false;
   resultSince = -1.0;
   nextDecision = 0.0;
@@ -82,17 +92,32 @@ glm::vec3 SoccerAutoplay::Steer(const glm::vec3& at, const glm::vec3& ball, cons
 void SoccerAutoplay::Poll(Input& input, double seconds) {
   if (!FindControls()) return;
   SoccerStartPage& page = *start;
-  if (page.Object().ActiveInHierarchy()) {
-    const Button* play = page.PlayButton.Get();
-    if (play != nullptr && (tapping || seconds >= kFirstTapSeconds)) Tap(input, *play);
+  const UICharacterSelectionView* characters = characterView.Get();
+  const UIBallSelectionView* balls = ballView.Get();
+  const bool onPages = page.Object().ActiveInHierarchy() ||
+                       (characters != nullptr && characters->Object().ActiveInHierarchy()) ||
+                       (balls != nullptr && balls->Object().ActiveInHierarchy());
+  if (onPages) {
+    if (!tapping && seconds < nextTap) return;
+    const Button* button = toured ? page.PlayButton.Get() : TourButton(tourStep);
+    if (button == nullptr) {
+      toured = true;
+      return;
+    }
+    Tap(input, *button);
+    if (!tapping) {  // let go: the step is done
+      ++tourStep;
+      nextTap = seconds + kTourPause;
+    }
     return;
   }
 
-  // The match is over: a look at the result, then another match.
-  if (const SoccerResultPanel* panel = result.Get(); panel != nullptr && panel->Object().ActiveInHierarchy()) {
+  // The match is over: a look at the summary, then another match.
+  if (const SummaryView* panel = summary.Get(); panel != nullptr && panel->Object().ActiveInHierarchy()) {
     if (resultSince < 0.0) resultSince = seconds;
-    if (const Button* again = panel->PlayAgain.Get(); again != nullptr && (tapping || seconds - resultSince >= kResultSeconds)) {
-      Tap(input, *again);
+    const SoccerRestartButton* again = restart.Get();
+    if (again != nullptr && again->Control && (tapping || seconds - resultSince >= kResultSeconds)) {
+      Tap(input, *again->Control);
     }
     return;
   }
@@ -140,6 +165,65 @@ void SoccerAutoplay::Poll(Input& input, double seconds) {
     nextDash = seconds + kDashCooldownSeconds;
   } else {
     input.PointerMoved(anchor + drag * screenDirection);
+  }
+}
+
+namespace {
+
+bool Unlocked(const UnlockCondition* condition) { return condition != nullptr && condition->IsConditionMet(); }
+
+/// The button of the first slot in `slots` whose entry is locked, or nullptr.
+template <class Slot>
+const Button* LockedSlot(const std::vector<Ref<Slot>>& slots) {
+  for (const Ref<Slot>& slot : slots) {
+    if (slot && !Unlocked(slot->LinkedData().Condition())) return slot->template GetComponent<Button>();
+  }
+  return nullptr;
+}
+
+/// The button of the first unlocked slot other than the selected entry's, else the selected one's; nullptr
+/// when none is unlocked.
+template <class Slot>
+const Button* UnlockedSlot(const std::vector<Ref<Slot>>& slots, int selectedId) {
+  const Button* selected = nullptr;
+  for (const Ref<Slot>& slot : slots) {
+    if (!slot || !Unlocked(slot->LinkedData().Condition())) continue;
+    if (slot->LinkedData().ID() != selectedId) return slot->template GetComponent<Button>();
+    if (selected == nullptr) selected = slot->template GetComponent<Button>();
+  }
+  return selected;
+}
+
+const Button* NamedButton(const SceneObject* page, std::string_view path) {
+  const SceneObject* object = page != nullptr ? page->FindChild(path) : nullptr;
+  return object != nullptr ? object->GetComponent<Button>() : nullptr;
+}
+
+}  // namespace
+
+const Button* SoccerAutoplay::TourButton(int step) const {
+  const SceneObject* home = start ? &start->Object() : nullptr;
+  const UICharacterSelectionView* characters = characterView.Get();
+  const UIBallSelectionView* balls = ballView.Get();
+  const SceneObject* characterPage = characters != nullptr ? &characters->Object() : nullptr;
+  const SceneObject* ballPage = balls != nullptr ? &balls->Object() : nullptr;
+  const SoccerModeSaveData* save = SoccerModeSaveData::Instance();
+  const int character = save != nullptr ? save->GetSelectedCharacterID() : -1;
+  const int ball = save != nullptr ? save->GetSelectedBallID() : -1;
+  // A step whose button is missing (nothing locked, say) taps the page's back button instead: the tour
+  // goes on the same way whatever the catalogue holds.
+  const auto either = [](const Button* first, const Button* second) { return first != nullptr ? first : second; };
+  switch (step) {
+    case 0: return NamedButton(home, "CharactersButton");
+    case 1: return either(characters ? LockedSlot(characters->characters) : nullptr,
+                          NamedButton(characterPage, "Panel/Back"));
+    case 2: return either(characters ? UnlockedSlot(characters->characters, character) : nullptr,
+                          NamedButton(characterPage, "Panel/Back"));
+    case 3: return NamedButton(characterPage, "Panel/Back");
+    case 4: return NamedButton(home, "BallsButton");
+    case 5: return either(balls ? UnlockedSlot(balls->balls, ball) : nullptr, NamedButton(ballPage, "Panel/Back"));
+    case 6: return NamedButton(ballPage, "Panel/Back");
+    default: return nullptr;
   }
 }
 

@@ -12,14 +12,20 @@ class Button;
 class CharacterThirdPerson;
 class Engine;
 class LevelManagerSoccerMode;
-class SoccerResultPanel;
+class SoccerRestartButton;
 class SoccerStartPage;
+class SummaryView;
+class UIBallSelectionView;
+class UICharacterSelectionView;
 
-/// The autoplay bot of the soccer match, through the real input path: it taps the start page's play
-/// button, then drags the joystick to bring the player's character behind the ball on the line from the
+/// The autoplay bot of the soccer match, through the real input path. On the first home page of the run it
+/// tours the pages: the character page, where it highlights a locked character and then selects an
+/// unlocked one, the ball page, where it selects a ball, and home again; then (and on every later home
+/// page) it taps PLAY. In play it drags the joystick to bring the player's character behind the ball on the line from the
 /// goal it attacks, going round the ball when it stands on the wrong side, and lifts the finger to dash
 /// into the ball once lined up. It decides every tenth of a second from the scene as it stands, so a run
-/// replays exactly from its seed. A few seconds after the result panel shows, it taps PLAY AGAIN.
+/// replays exactly from its seed. A few seconds after the summary shows, it taps PLAY AGAIN, which shows the
+/// interstitial and reloads the match.
 class SoccerAutoplay : public InputBackend {
 public:
   explicit SoccerAutoplay(Engine& owner) : engine(owner) {}
@@ -35,12 +41,23 @@ public:
 private:
   /// Presses `button` in the middle of its rectangle this poll and lets go in the next one.
   void Tap(Input& input, const Button& button);
+  /// The button the tour's step `step` taps, or nullptr once the tour is over.
+  const Button* TourButton(int step) const;
+
+  /// Seconds between the tour's taps, long enough to see each page.
+  static constexpr double kTourPause = 1.5;
 
   Engine& engine;
   Ref<SoccerStartPage> start;
-  Ref<SoccerResultPanel> result;
+  Ref<UICharacterSelectionView> characterView;
+  Ref<UIBallSelectionView> ballView;
+  Ref<SummaryView> summary;
+  Ref<SoccerRestartButton> restart;
   Ref<LevelManagerSoccerMode> manager;
-  double resultSince = -1.0;  // when the result panel showed; -1 before
+  double resultSince = -1.0;  // when the summary showed; -1 before
+  bool toured = false;        // the page tour runs on the first home page of the run only
+  int tourStep = 0;
+  double nextTap = 0.0;
   bool tapping = false;
   bool holding = false;
   double nextDecision = 0.0;

@@ -20,7 +20,7 @@ TEST(LaunchOptions, ParsesEveryOption) {
   const auto parsed = ParseLaunchOptions(
       {"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/save", "--scene", "GamePlayScene",
        "--autoplay", "--report", "-", "--no-vsync", "--pad-mappings", "/tmp/pads.txt", "--no-ads",
-       "--mute"},
+       "--mute", "--video-test"},
       &WithXdg);
   ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
   const auto& options = std::get<LaunchOptions>(parsed);
@@ -35,6 +35,7 @@ TEST(LaunchOptions, ParsesEveryOption) {
   EXPECT_EQ(options.padMappings, std::filesystem::path("/tmp/pads.txt"));
   EXPECT_TRUE(options.noAds);
   EXPECT_TRUE(options.mute);
+  EXPECT_TRUE(options.videoTest);
 }
 
 TEST(LaunchOptions, VsyncIsOnUnlessTurnedOff) {
@@ -102,6 +103,7 @@ TEST(LaunchOptions, DefaultsComeFromTheEnvironment) {
   EXPECT_TRUE(xdg.padMappings.empty());
   EXPECT_FALSE(xdg.noAds) << "the promotion cards are on unless turned off";
   EXPECT_FALSE(xdg.mute) << "sound is on unless muted";
+  EXPECT_FALSE(xdg.videoTest);
   const auto home = std::get<LaunchOptions>(ParseLaunchOptions({}, &WithHomeOnly));
   EXPECT_EQ(home.dataDir, std::filesystem::path("/home/player/.local/share/tumble"));
 }

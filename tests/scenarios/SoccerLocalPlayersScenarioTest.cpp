@@ -190,7 +190,8 @@ TEST(SoccerAutoplayPlayersScenario, TwoBotsOnTheirOwnDevicesPlayAWholeMatchEachF
   ASSERT_NE(manager, nullptr);
   SceneObject& host = engine.GetScene().CreateObject("MatchReport");
   auto& recorder = dynamic_cast<SoccerMatchRecorder&>(manager->AddMatchReport(host));
-  for (int frame = 0; frame < 60 * 70 && !recorder.MatchOver(); ++frame) engine.RunFrame(kFrame);
+  // The menu bot tours the pages first (some 10 s), then the match takes its 60 s and its end.
+  for (int frame = 0; frame < 60 * 90 && !recorder.MatchOver(); ++frame) engine.RunFrame(kFrame);
   ASSERT_TRUE(recorder.MatchOver()) << "the bots started the match and it ran to its end";
 
   const nlohmann::json report = recorder.Report();

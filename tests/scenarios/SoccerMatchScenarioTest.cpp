@@ -31,7 +31,9 @@ namespace tumble::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMatchFrames = 60 * 70;  // start tap, 3 s countdown, 60 s of play, with room to spare
+// The bot's tour of the character and ball pages (about 11 s), the start tap, the 3 s countdown and 60 s of
+// play, with room to spare.
+constexpr int kMatchFrames = 60 * 82;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -40,6 +42,7 @@ struct MatchRun {
   std::string fault;  // the first frame something left the pitch or went NaN; empty when none
   int wins = -1;      // the store's counts after the match, read through a store opened afresh
   int played = -1;
+  int selectedCharacter = -1;
 };
 
 /// A whole match from the bot's start tap to the end, on a store in `dataDir`, checking the ball and every
@@ -84,6 +87,7 @@ MatchRun PlayMatch(std::uint32_t seed, const std::filesystem::path& dataDir) {
   const auto store = SettingsStore::Open(dataDir / "settings.db");
   run.wins = store->GetInt("Wins", 0);
   run.played = store->GetInt("TotalPlayed", -1);
+  run.selectedCharacter = store->GetInt("SelectedCharacter", -1);
   return run;
 }
 
@@ -122,6 +126,8 @@ TEST_P(SoccerMatchSeeds, AWholeMatchPlaysOutAndIsSaved) {
   EXPECT_EQ(run.wins, report["result"] == "win" ? 1 : 0);
   EXPECT_EQ(report["saved"]["played"], run.played);
   EXPECT_EQ(report["saved"]["won"], run.wins);
+  // Before the match the bot toured the pages and chose the free character that is not the default.
+  EXPECT_EQ(run.selectedCharacter, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SoccerMatchSeeds, ::testing::Values(1u, 2u));

@@ -3,6 +3,7 @@
 #include "content/characters/CharacterLayers.h"
 #include "content/cameras/MatchCameraRig.h"
 #include "content/fx/EffectsManagerBuilder.h"
+#include "content/services/AdCardView.h"
 #include "content/services/ServiceTemplates.h"
 #include "content/soccer/SoccerBalls.h"
 #include "content/soccer/SoccerCatalogue.h"
@@ -23,6 +24,8 @@
 #include "game/soccer/LevelManagerSoccerMode.h"
 #include "game/soccer/SoccerMatchSounds.h"
 #include "game/soccer/SoccerModeSaveData.h"
+#include "game/ui/UIManagerSoccerMode.h"
+#include "game/ui/VideoTestMode.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -46,8 +49,7 @@ static_assert(kSoccerSceneName == LevelManagerSoccerMode::kSceneName);
 
 namespace {
 
-// Three-quarter view from above: 55 degrees down, 14 m from the player.
-constexpr float kCameraPitch = 55.0f;
+// 14 m from the player.
 constexpr float kCameraDistance = 14.0f;
 
 const glm::quat kFacingUp(1.0f, 0.0f, 0.0f, 0.0f);  // along +z, toward the goal red attacks
@@ -127,13 +129,14 @@ void BuildTeam(Scene& scene, const std::array<KickOff, kSoccerTeamSize>& spots, 
   }
 }
 
-void BuildScene(Scene& scene) {
+/// The soccer match; with `videoTest` a demonstration run of it (VideoTestMode).
+void BuildScene(Scene& scene, bool videoTest) {
   Engine& owner = scene.GetEngine();
   if (PhysicsWorld* world = PhysicsWorld::Of(owner)) SetUpCharacterLayers(*world);
   const Resources& resources = owner.GetResources();
 
   const SoccerGoals goals = BuildSoccerPitch(scene);
-  SceneObject& cameraRig = BuildMatchCameraRig(scene, kCameraPitch, kCameraDistance);
+  SceneObject& cameraRig = BuildMatchCameraRig(scene, kSoccerCameraPitch, kCameraDistance);
   BuildEffectsManager(scene);
   BuildStadiumLife(scene);
 
@@ -142,7 +145,10 @@ void BuildScene(Scene& scene) {
   services.AddComponent<SoccerModeSaveData>();
   services.AddComponent<AdManager>().gameID = std::string(kAdGameId);
   services.AddComponent<FacebookManager>();
-  BuildSoccerCatalogue(scene, RenderSystem::Of(owner));
+  // What the ad service shows (the banner strip, the interstitial over a restart) needs the run's card view;
+  // made here when the soccer match is the first scene of the run.
+  AdCardView::Instance(owner);
+  const SoccerModeData& catalogue = BuildSoccerCatalogue(scene, RenderSystem::Of(owner));
 
   SceneObject& ball = BuildBall(scene);
   SceneObject& marker = BuildBallMarker(scene);
@@ -174,8 +180,14 @@ void BuildScene(Scene& scene) {
   kits.RedShirt = kRedTeamColour;
   kits.BlueShirt = kBlueTeamColour;
 
-  BuildSoccerInterface(scene, manager, joystick);
+  const SoccerInterfaceParts ui =
+      BuildSoccerInterface(scene, manager, joystick, *cameraRig.FindChild("Main Camera"), catalogue);
   BuildSoccerLocalPlayerTags(scene, manager);
+  if (videoTest) {
+    auto& demo = scene.CreateObject("VideoTestMode").AddComponent<VideoTestMode>();
+    demo.levelManager = &manager;
+    demo.uiManager = &ui.manager;
+  }
 }
 
 }  // namespace
@@ -186,6 +198,12 @@ void RegisterSoccerTemplates(Resources& resources) {
   RegisterSoccerEffectTemplates(resources);
 }
 
-void RegisterSoccerScene(Engine& engine) { engine.RegisterScene(std::string(kSoccerSceneName), BuildScene); }
+void RegisterSoccerScene(Engine& engine) {
+  engine.RegisterScene(std::string(kSoccerSceneName), [](Scene& scene) { BuildScene(scene, false); });
+}
+
+void RegisterSoccerVideoTest(Engine& engine) {
+  engine.RegisterScene(std::string(kSoccerSceneName), [](Scene& scene) { BuildScene(scene, true); });
+}
 
 }  // namespace tumble

@@ -2,9 +2,7 @@
 
 #include "game/soccer/LevelManagerSoccerMode.h"
 
-#include "engine/Engine.h"
 #include "engine/RequiredReferences.h"
-#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
 namespace tumble {
@@ -12,16 +10,11 @@ namespace tumble {
 void SoccerStartPage::OnFirstActivation() {
   if (!CheckRequiredReferences(*this, "SoccerStartPage", {{"Manager", Manager}, {"PlayButton", PlayButton}})) return;
   clicks.Set<&SoccerStartPage::OnPlay>(*PlayButton, &Button::Clicked, *this);
-  restart = GetEngine().PreviousSceneName() == GetScene().Name();
-}
-
-void SoccerStartPage::OnFrameTick() {
-  if (restart) OnPlay();
 }
 
 void SoccerStartPage::OnPlay() {
   if (LevelManagerSoccerMode* manager = Manager.Get()) manager->PlayGame();
-  Object().SetActive(false);  // one match per scene load
+  Object().SetActive(false);
 }
 
 }  // namespace tumble

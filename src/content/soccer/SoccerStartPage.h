@@ -9,9 +9,8 @@ namespace tumble {
 
 class LevelManagerSoccerMode;
 
-/// The soccer match's first page until the home page with its character and ball pages exists: its play
-/// button starts the match once and the page goes away. When the scene was loaded again from itself (PLAY
-/// AGAIN on the result panel), the page starts the match in its first frame, straight to the countdown.
+/// The home page's PLAY: its button starts the match once and the page goes away (one match per scene
+/// load; a restart reloads the scene, which shows the home page again).
 class SoccerStartPage : public Component {
 public:
   /// The match to start; required.
@@ -21,14 +20,11 @@ public:
 
 protected:
   void OnFirstActivation() override;
-  /// A restart presses play in the first frame, once every component of the scene has activated.
-  void OnFrameTick() override;
 
 private:
   void OnPlay();
 
   Subscription<Button> clicks;
-  bool restart = false;  // the scene replaced itself
 };
 
 }  // namespace tumble

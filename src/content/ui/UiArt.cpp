@@ -32,6 +32,7 @@ using picture::Canvas;
 using picture::Disc;
 using picture::Ellipse;
 using picture::Grow;
+using picture::Intersect;
 using picture::kIconCentre;
 using picture::kInk;
 using picture::kLine;
@@ -181,6 +182,29 @@ void DrawCrown(Canvas& canvas) {
   for (const float x : {40.0f, 88.0f}) PaintLined(canvas, Disc({x, 100.0f}, 4.0f), kSapphire, 1.5f);
 }
 
+// The selected item's mark: a bold tick on a green disc.
+void DrawCheck(Canvas& canvas) {
+  constexpr glm::vec4 kGreen{0.26f, 0.74f, 0.32f, 1.0f};
+  const Sdf disc = Disc(kIconCentre, 64.0f - kMargin - kOutline);
+  canvas.Paint(Grow(disc, kOutline), kInk);
+  canvas.Paint(disc, kGreen);
+  const Sdf tick = Union({Segment({36.0f, 66.0f}, {56.0f, 86.0f}, 9.0f), Segment({56.0f, 86.0f}, {94.0f, 44.0f}, 9.0f)});
+  PaintLined(canvas, tick, kWhite);
+}
+
+// A locked item's mark: a padlock with its shackle closed.
+void DrawLock(Canvas& canvas) {
+  constexpr glm::vec4 kSteel{0.86f, 0.88f, 0.92f, 1.0f};
+  constexpr glm::vec4 kGold{1.0f, 0.78f, 0.18f, 1.0f};
+  const Sdf shackle = Shell(RoundedBox({64.0f, 50.0f}, {24.0f, 30.0f}, 24.0f), 6.0f);
+  const Sdf shackleTop = Intersect(shackle, RoundedBox({64.0f, 38.0f}, {40.0f, 30.0f}, 0.0f));
+  const Sdf body = RoundedBox({64.0f, 84.0f}, {38.0f, 30.0f}, 8.0f);
+  canvas.Paint(Grow(Union({shackleTop, body}), kOutline), kInk);
+  canvas.Paint(shackleTop, kSteel);
+  PaintLined(canvas, body, kGold);
+  canvas.Paint(Union({Disc({64.0f, 78.0f}, 7.0f), Segment({64.0f, 80.0f}, {64.0f, 96.0f}, 3.5f)}), kInk);
+}
+
 // Four keycaps, one over three, as a half of the keyboard lies under a hand.
 Sdf KeyCluster(float top) {
   const glm::vec2 half{15.0f, 15.0f};
@@ -260,6 +284,8 @@ const std::array<Picture, kUiArtNames.size()> kPictures{{
     {kArtKeysRight, 128, 128, glm::vec4(0.0f), DrawKeysRight},
     {kArtPad, 128, 128, glm::vec4(0.0f), DrawPad},
     {kArtPadSony, 128, 128, glm::vec4(0.0f), DrawPadSony},
+    {kArtCheck, 128, 128, glm::vec4(0.0f), DrawCheck},
+    {kArtLock, 128, 128, glm::vec4(0.0f), DrawLock},
 }};
 
 const Picture* FindPicture(std::string_view name) {

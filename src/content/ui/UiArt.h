@@ -27,11 +27,14 @@ inline constexpr std::string_view kArtKeysLeft = "ui/keysleft";          ///< 12
 inline constexpr std::string_view kArtKeysRight = "ui/keysright";        ///< 128², the four arrow keys
 inline constexpr std::string_view kArtPad = "ui/pad";                    ///< 128², a game pad from above
 inline constexpr std::string_view kArtPadSony = "ui/padsony";            ///< 128², a pad with its sticks side by side
+inline constexpr std::string_view kArtCheck = "ui/check";                ///< 128², a white tick on a green disc
+inline constexpr std::string_view kArtLock = "ui/lock";                  ///< 128², a closed padlock
 
 /// Every picture RegisterUiArt makes.
-inline constexpr std::array<std::string_view, 16> kUiArtNames{
+inline constexpr std::array<std::string_view, 18> kUiArtNames{
     kArtCircle, kArtRing,  kArtRounded, kArtPill,   kArtSoft,     kArtChick,    kArtBull, kArtPlayer,
     kArtFinger, kArtTouch, kArtCrown,   kArtChickOutline, kArtKeysLeft, kArtKeysRight, kArtPad, kArtPadSony,
+    kArtCheck,  kArtLock,
 };
 
 /// Draws every picture of kUiArtNames and adds it to `render` as an RGBA texture; a name already there

@@ -36,13 +36,18 @@ void SoccerMatchRecorder::OnFrameTick() {
   }
 }
 
-void SoccerMatchRecorder::Hook(LevelManagerSoccerMode& match) {
-  hooked = true;
+void SoccerMatchRecorder::TakeTeams(const LevelManagerSoccerMode& match) {
+  tallies.clear();
   for (const auto& [team, name] : {std::pair{&match.redTeam, "red"}, std::pair{&match.blueTeam, "blue"}}) {
     for (const Ref<CharacterThirdPerson>& character : *team) {
       if (character) tallies.push_back(Tally{.character = character, .team = name});
     }
   }
+}
+
+void SoccerMatchRecorder::Hook(LevelManagerSoccerMode& match) {
+  hooked = true;
+  TakeTeams(match);
   stateChanges.Set<&SoccerMatchRecorder::OnStateChanged>(match, &LevelManager::GameStateChanged, *this);
   redGoals.Set<&SoccerMatchRecorder::OnRedScored>(match, &LevelManagerSoccerMode::MyScoreChanged, *this);
   blueGoals.Set<&SoccerMatchRecorder::OnBlueScored>(match, &LevelManagerSoccerMode::TheirScoreChanged, *this);
@@ -56,6 +61,11 @@ void SoccerMatchRecorder::Hook(LevelManagerSoccerMode& match) {
 
 void SoccerMatchRecorder::OnStateChanged(GameState state) {
   finalState = state;
+  // The character page may have replaced the player's character since the hook; nothing counts before the
+  // countdown, so the teams are taken afresh as they start.
+  if (const LevelManagerSoccerMode* match = manager.Get(); match != nullptr && state == GameState::Countdown) {
+    TakeTeams(*match);
+  }
   if (state == GameState::End) over = true;
 }
 

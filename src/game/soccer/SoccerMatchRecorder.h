@@ -47,6 +47,8 @@ private:
   };
 
   void Hook(LevelManagerSoccerMode& match);
+  /// A tally for every character of both teams as they stand now.
+  void TakeTeams(const LevelManagerSoccerMode& match);
   Tally* TallyOf(const CharacterThirdPerson* character);
   void OnStateChanged(GameState state);
   void OnTouched(CharacterThirdPerson& character);

@@ -103,6 +103,8 @@ const std::vector<PictureCase>& Pictures() {
        Texel{64, 110}},
       {kArtPadSony, 128, 128, {{{64, 45}, kWhite}, {{28, 90}, kWhite}, {{50, 72}, {33, 20, 20, 255}}}, false,
        Texel{64, 110}},
+      {kArtCheck, 128, 128, {{{64, 24}, {66, 189, 82, 255}}, {{46, 76}, kWhite}}, false, std::nullopt},
+      {kArtLock, 128, 128, {{{64, 20}, {219, 224, 235, 255}}, {{36, 100}, {255, 199, 46, 255}}}, false, Texel{64, 40}},
   };
   return cases;
 }

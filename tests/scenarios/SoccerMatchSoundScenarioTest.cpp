@@ -101,39 +101,30 @@ bool Heard(const std::vector<PlayRecord>& records, SoundId sound, double at) {
   return false;
 }
 
-class SoccerMatchSound : public ::testing::TestWithParam<Cue> {};
-
 // Every moment of the event has its sound, except a kick while the kick sound is at its limit of plays
-// (touches come in bursts as a crowd pushes the ball): of those most are heard.
-TEST_P(SoccerMatchSound, IsHeardAtEachOfItsEvents) {
+// (touches come in bursts as a crowd pushes the ball): of those most are heard. One match serves the whole
+// table (ctest runs each test in a process of its own).
+TEST(SoccerMatchSound, IsHeardAtEachOfItsEvents) {
+  const Cue cues[] = {{"Countdown", SoundId::CountdownBeep}, {"kick-off", SoundId::StartWhistle},
+                      {"goal", SoundId::GoalHorn},           {"goal", SoundId::CrowdCheer},
+                      {"ball touched", SoundId::BallKick},   {"End", SoundId::StartWhistle}};
   const RecordedSoccerMatch& match = Match();
-  const Cue& cue = GetParam();
-  const auto found = match.moments.find(cue.event);
-  ASSERT_NE(found, match.moments.end()) << "the match had no " << cue.event;
-  int heard = 0;
-  for (const double at : found->second) heard += Heard(match.records, cue.sound, at) ? 1 : 0;
-  const auto all = static_cast<int>(found->second.size());
-  if (cue.sound == SoundId::BallKick) {
-    EXPECT_GT(heard, all / 2) << heard << " of " << all;
-  } else {
-    EXPECT_EQ(heard, all);
+  for (const Cue& cue : cues) {
+    SCOPED_TRACE(::testing::PrintToString(cue));
+    const auto found = match.moments.find(cue.event);
+    ASSERT_NE(found, match.moments.end()) << "the match had no " << cue.event;
+    int heard = 0;
+    for (const double at : found->second) heard += Heard(match.records, cue.sound, at) ? 1 : 0;
+    const auto all = static_cast<int>(found->second.size());
+    if (cue.sound == SoundId::BallKick) {
+      EXPECT_GT(heard, all / 2) << heard << " of " << all;
+    } else {
+      EXPECT_EQ(heard, all);
+    }
   }
-}
-
-INSTANTIATE_TEST_SUITE_P(Events, SoccerMatchSound,
-                         ::testing::Values(Cue{"Countdown", SoundId::CountdownBeep}, Cue{"kick-off", SoundId::StartWhistle},
-                                           Cue{"goal", SoundId::GoalHorn}, Cue{"goal", SoundId::CrowdCheer},
-                                           Cue{"ball touched", SoundId::BallKick}, Cue{"End", SoundId::StartWhistle}),
-                         [](const auto& entry) {
-                           std::string name = std::string(entry.param.event) + "_" + SoundName(entry.param.sound);
-                           for (char& c : name) c = (c == ' ' || c == '-') ? '_' : c;
-                           return name;
-                         });
-
-TEST(SoccerMatchSound, PlaysNoSoundOfTheChickMatch) {
-  ASSERT_FALSE(Match().records.empty());
-  for (const PlayRecord& record : Match().records) {
-    EXPECT_NE(record.sound, SoundId::ChickPeep);
+  EXPECT_FALSE(match.records.empty());
+  for (const PlayRecord& record : match.records) {
+    EXPECT_NE(record.sound, SoundId::ChickPeep) << "no sound of the chick match";
     EXPECT_NE(record.sound, SoundId::BullSnort);
     EXPECT_NE(record.sound, SoundId::BullThump);
   }

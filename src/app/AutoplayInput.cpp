@@ -44,8 +44,7 @@ bool AutoplayInput::FindControls() {
   if (StartPage* page = scene.FindComponent<StartPage>(true)) {
     start = page;
     physicsWorld = PhysicsWorld::Of(engine);
-    holding = false;
-    tapping = false;
+    thumb.Reset();
     resultSince = -1.0;
   }
   if (ResultView* view = scene.FindComponent<ResultView>(true)) {
@@ -65,15 +64,15 @@ void AutoplayInput::Poll(Input& input, double seconds) {
   StartPage& page = *start;
   if (page.Object().ActiveInHierarchy()) {
     const Button* play = page.PlayButton.Get();
-    if (play != nullptr && (tapping || seconds >= kFirstTapSeconds)) Tap(input, *play);
+    if (play != nullptr && (thumb.Tapping() || seconds >= kFirstTapSeconds)) thumb.Tap(input, *play);
     return;
   }
 
   // The match is over: a look at the ranking, then another match.
   if (const ResultView* view = result.Get(); view != nullptr && view->Object().ActiveInHierarchy()) {
     if (resultSince < 0.0) resultSince = seconds;
-    if (const Button* button = again.Get(); button != nullptr && (tapping || seconds - resultSince >= kResultSeconds)) {
-      Tap(input, *button);
+    if (const Button* button = again.Get(); button != nullptr && (thumb.Tapping() || seconds - resultSince >= kResultSeconds)) {
+      thumb.Tap(input, *button);
     }
     return;
   }
@@ -85,8 +84,7 @@ void AutoplayInput::Poll(Input& input, double seconds) {
   auto* joystick = manager != nullptr ? dynamic_cast<VirtualJoystickController*>(manager->PlayerController.Get()) : nullptr;
   const CharacterThirdPerson* body = joystick != nullptr ? joystick->LinkedCharacter() : nullptr;
   if (body == nullptr || !body->Object().ActiveInHierarchy()) {
-    if (holding) input.PointerReleased(anchor);
-    holding = false;
+    thumb.Lift(input, anchor);
     return;
   }
   if (seconds < nextDecision) return;
@@ -95,39 +93,7 @@ void AutoplayInput::Poll(Input& input, double seconds) {
   bool close = false;
   const glm::vec3 world = ChooseDirection(*body, close);
   if (VectorsEqual(world, glm::vec3(0.0f))) return;
-  // The joystick turns screen directions by the camera rig's heading; undo that turn.
-  float rigYaw = 0.0f;
-  if (const SceneObject* rig = joystick->CamContainer.Get()) {
-    const glm::vec3 forward = rig->Forward();
-    rigYaw = std::atan2(forward.x, forward.z);
-  }
-  const float c = std::cos(-rigYaw);
-  const float s = std::sin(-rigYaw);
-  screenDirection = Normalize(glm::vec2(c * world.x + s * world.z, -s * world.x + c * world.z));
-
-  if (!holding) {
-    input.PointerPressed(anchor);
-    holding = true;
-  } else if (close && seconds >= nextDash) {
-    input.PointerReleased(anchor + drag * screenDirection);  // lifting after a drag dashes
-    holding = false;
-    nextDash = seconds + kDashCooldownSeconds;
-  } else {
-    input.PointerMoved(anchor + drag * screenDirection);
-  }
-}
-
-void AutoplayInput::Tap(Input& input, const Button& button) {
-  const RectTransform* rect = button.GetComponent<RectTransform>();
-  if (rect == nullptr) return;
-  const ScreenRect area = rect->PixelRect();
-  const glm::vec2 centre{area.x + 0.5f * area.width, area.y + 0.5f * area.height};
-  if (tapping) {
-    input.PointerReleased(centre);
-  } else {
-    input.PointerPressed(centre);
-  }
-  tapping = !tapping;
+  thumb.Steer(input, world, joystick->CamContainer.Get(), anchor, drag, close, seconds, kDashCooldownSeconds);
 }
 
 glm::vec3 AutoplayInput::ChooseDirection(const CharacterThirdPerson& body, bool& closeToTarget) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/BotThumb.h"
+
 #include "app/SoccerAutoplay.h"
 
 #include "engine/InputBackend.h"
@@ -36,7 +38,6 @@ public:
 private:
   bool FindControls();
   /// Presses `button` in the middle of its rectangle this poll and lets go in the next one.
-  void Tap(Input& input, const Button& button);
   /// World direction to steer `body`, and whether a target is within dashing reach.
   glm::vec3 ChooseDirection(const CharacterThirdPerson& body, bool& closeToTarget);
 
@@ -46,11 +47,8 @@ private:
   Ref<Button> again;          // the result page's restart
   Ref<PhysicsWorld> physicsWorld;  // found with the controls
   double resultSince = -1.0;  // when the result page showed; -1 before
-  bool tapping = false;
-  bool holding = false;
   double nextDecision = 0.0;
-  double nextDash = 0.0;
-  glm::vec2 screenDirection{0.0f, 1.0f};
+  BotThumb thumb;
   std::array<Collider*, 256> found{};
   SoccerAutoplay soccer;
 };

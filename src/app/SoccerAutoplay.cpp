@@ -61,13 +61,11 @@ bool SoccerAutoplay::FindControls() {
   ballView = scene.FindComponent<UIBallSelectionView>(true);
   summary = scene.FindComponent<SummaryView>(true);
   restart = scene.FindComponent<SoccerRestartButton>(true);
-  holding = false;
+  thumb = BotThumb{};
   tourStep = 0;
   nextTap = kFirstTapSeconds;
-  tapping = false;
   resultSince = -1.0;
   nextDecision = 0.0;
-  nextDash = 0.0;
   return true;
 }
 
@@ -98,14 +96,13 @@ void SoccerAutoplay::Poll(Input& input, double seconds) {
                        (characters != nullptr && characters->Object().ActiveInHierarchy()) ||
                        (balls != nullptr && balls->Object().ActiveInHierarchy());
   if (onPages) {
-    if (!tapping && seconds < nextTap) return;
+    if (!thumb.Tapping() && seconds < nextTap) return;
     const Button* button = toured ? page.PlayButton.Get() : TourButton(tourStep);
     if (button == nullptr) {
       toured = true;
       return;
     }
-    Tap(input, *button);
-    if (!tapping) {  // let go: the step is done
+    if (!thumb.Tap(input, *button)) {  // let go: the step is done
       ++tourStep;
       nextTap = seconds + kTourPause;
     }
@@ -116,8 +113,8 @@ void SoccerAutoplay::Poll(Input& input, double seconds) {
   if (const SummaryView* panel = summary.Get(); panel != nullptr && panel->Object().ActiveInHierarchy()) {
     if (resultSince < 0.0) resultSince = seconds;
     const SoccerRestartButton* again = restart.Get();
-    if (again != nullptr && again->Control && (tapping || seconds - resultSince >= kResultSeconds)) {
-      Tap(input, *again->Control);
+    if (again != nullptr && again->Control && (thumb.Tapping() || seconds - resultSince >= kResultSeconds)) {
+      thumb.Tap(input, *again->Control);
     }
     return;
   }
@@ -133,39 +130,19 @@ void SoccerAutoplay::Poll(Input& input, double seconds) {
   // Between kick-offs (ball hidden, controls detached) the finger comes off.
   if (body == nullptr || ball == nullptr || goal == nullptr || !ball->ActiveInHierarchy() ||
       match->CurrentGameplayState() != LevelManagerSoccerMode::GameplayState::Playing) {
-    if (holding) input.PointerReleased(anchor);
-    holding = false;
+    thumb.Lift(input, anchor);
     return;
   }
   if (seconds < nextDecision) return;
   // A touch put down during a dash is taken where the finger is when the dash ends, not where it went
   // down: the next touch waits for the dash to end.
-  if (const auto* action = body->GetComponent<ActionBase>(); !holding && action != nullptr && action->InAction()) return;
+  if (const auto* action = body->GetComponent<ActionBase>(); !thumb.Holding() && action != nullptr && action->InAction()) return;
   nextDecision = seconds + kDecisionSeconds;
 
   bool linedUp = false;
   const glm::vec3 world = Steer(body->Object().Position(), ball->Position(), goal->Position(), linedUp);
   if (VectorsEqual(world, glm::vec3(0.0f))) return;
-  // The joystick turns screen directions by the camera rig's heading; undo that turn.
-  float rigYaw = 0.0f;
-  if (const SceneObject* rig = joystick->CamContainer.Get()) {
-    const glm::vec3 forward = rig->Forward();
-    rigYaw = std::atan2(forward.x, forward.z);
-  }
-  const float c = std::cos(-rigYaw);
-  const float s = std::sin(-rigYaw);
-  screenDirection = Normalize(glm::vec2(c * world.x + s * world.z, -s * world.x + c * world.z));
-
-  if (!holding) {
-    input.PointerPressed(anchor);
-    holding = true;
-  } else if (linedUp && seconds >= nextDash) {
-    input.PointerReleased(anchor + drag * screenDirection);  // lifting after a drag dashes
-    holding = false;
-    nextDash = seconds + kDashCooldownSeconds;
-  } else {
-    input.PointerMoved(anchor + drag * screenDirection);
-  }
+  thumb.Steer(input, world, joystick->CamContainer.Get(), anchor, drag, linedUp, seconds, kDashCooldownSeconds);
 }
 
 namespace {
@@ -225,19 +202,6 @@ const Button* SoccerAutoplay::TourButton(int step) const {
     case 6: return NamedButton(ballPage, "Panel/Back");
     default: return nullptr;
   }
-}
-
-void SoccerAutoplay::Tap(Input& input, const Button& button) {
-  const RectTransform* rect = button.GetComponent<RectTransform>();
-  if (rect == nullptr) return;
-  const ScreenRect area = rect->PixelRect();
-  const glm::vec2 centre{area.x + 0.5f * area.width, area.y + 0.5f * area.height};
-  if (tapping) {
-    input.PointerReleased(centre);
-  } else {
-    input.PointerPressed(centre);
-  }
-  tapping = !tapping;
 }
 
 }  // namespace tumble

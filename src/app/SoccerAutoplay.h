@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/BotThumb.h"
+
 #include "engine/InputBackend.h"
 #include "engine/Ref.h"
 
@@ -40,7 +42,6 @@ public:
 
 private:
   /// Presses `button` in the middle of its rectangle this poll and lets go in the next one.
-  void Tap(Input& input, const Button& button);
   /// The button the tour's step `step` taps, or nullptr once the tour is over.
   const Button* TourButton(int step) const;
 
@@ -58,11 +59,8 @@ private:
   bool toured = false;        // the page tour runs on the first home page of the run only
   int tourStep = 0;
   double nextTap = 0.0;
-  bool tapping = false;
-  bool holding = false;
   double nextDecision = 0.0;
-  double nextDash = 0.0;
-  glm::vec2 screenDirection{0.0f, 1.0f};
+  BotThumb thumb;
 };
 
 }  // namespace tumble

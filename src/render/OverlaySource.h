@@ -10,6 +10,9 @@ class OverlaySource {
 public:
   virtual ~OverlaySource() = default;
   virtual void DrawOverlay(Overlay2D& overlay) = 0;
+  /// The render system it was registered with is going away before it (the engine tears the scene down
+  /// after the systems): forget it.
+  virtual void OnRenderSystemGone() {}
 };
 
 }  // namespace tumble

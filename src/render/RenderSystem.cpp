@@ -85,6 +85,7 @@ RenderSystem::~RenderSystem() {
   for (ParticleSystem* particles : particleSystems) particles->system = nullptr;
   for (SpriteRenderer* sprite : sprites) sprite->system = nullptr;
   for (TrailRenderer* trail : trails) trail->system = nullptr;
+  for (OverlaySource* source : overlaySources) source->OnRenderSystemGone();
 }
 
 RenderSystem* RenderSystem::Of(Engine& engine) { return engine.FindSystem<RenderSystem>(); }

@@ -57,6 +57,7 @@ public:
   /// Moves the pieces on by the frame's game time and queues them; the render system calls it in each
   /// frame it draws.
   void DrawOverlay(Overlay2D& overlay) override;
+  void OnRenderSystemGone() override { system = nullptr; }
 
 protected:
   void OnEnable() override;

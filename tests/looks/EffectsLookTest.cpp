@@ -197,20 +197,20 @@ TEST_F(EffectsLook, AFlashOutshinesTheFloorAndWorldFireworksLightTheAir) {
 
 TEST_F(EffectsLook, InterfaceConfettiAndFireworksColourTheScreenOverTheInterface) {
   // Each against the next frame with it switched off: the difference is what it drew.
-  const auto covered = [this](void (FXManager::*hide)()) {
+  const auto covered = [this](const auto& hide) {
     const std::vector<std::uint8_t> on = Pixels();
-    (effects->*hide)();
+    hide();
     Frames(1);
     return Changed(on, Pixels());
   };
   effects->ShowsUIConfetti();
   Frames(40);
   Save("ui_confetti");
-  const int confetti = covered(&FXManager::HidesUIConfetti);
+  const int confetti = covered([&] { effects->HidesUIConfetti(); });
   effects->ShowsUIFireworks();
   Frames(40);
   Save("ui_fireworks");
-  const int fireworks = covered(&FXManager::HidesUIFireworks);
+  const int fireworks = covered([&] { effects->HidesUIFireworks(); });
   std::printf("pixels covered: confetti %d, fireworks %d\n", confetti, fireworks);
   EXPECT_GT(confetti, 6000);
   EXPECT_GT(fireworks, 3000);

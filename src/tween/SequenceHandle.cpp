@@ -5,24 +5,24 @@
 namespace tumble {
 
 SequenceHandle& SequenceHandle::Append(TweenHandle tween) {
-  if (system != nullptr) system->Adopt(slot, generation, Duration(), tween);
+  if (system.Get() != nullptr) system.Get()->Adopt(slot, generation, Duration(), tween);
   return *this;
 }
 
 SequenceHandle& SequenceHandle::Insert(float atTime, TweenHandle tween) {
-  if (system != nullptr) system->Adopt(slot, generation, atTime, tween);
+  if (system.Get() != nullptr) system.Get()->Adopt(slot, generation, atTime, tween);
   return *this;
 }
 
 SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
-  if (auto* record = system != nullptr ? system->Find(slot, generation) : nullptr) {
+  if (auto* record = system.Get() != nullptr ? system.Get()->Find(slot, generation) : nullptr) {
     if (seconds > 0.0f) record->duration += seconds;
   }
   return *this;
 }
 
 SequenceHandle& SequenceHandle::AppendCallback(TweenCallback callback) {
-  if (auto* record = system != nullptr ? system->Find(slot, generation) : nullptr) {
+  if (auto* record = system.Get() != nullptr ? system.Get()->Find(slot, generation) : nullptr) {
     TweenSystem::Step step;
     step.at = record->duration;
     step.callback = std::move(callback);
@@ -52,7 +52,7 @@ SequenceHandle& SequenceHandle::LinkTo(Ref<SceneObject> object) {
 }
 
 float SequenceHandle::Duration() const {
-  const auto* record = system != nullptr ? system->Find(slot, generation) : nullptr;
+  const auto* record = system.Get() != nullptr ? system.Get()->Find(slot, generation) : nullptr;
   return record != nullptr ? record->duration : 0.0f;
 }
 

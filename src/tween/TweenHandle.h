@@ -16,7 +16,8 @@ class TweenSystem;
 using TweenCallback = SmallFunction<void()>;
 
 /// Names a running tween or sequence. Generation-checked: reads as inactive once it has finished or been
-/// killed, and every call on an inactive handle does nothing. Must not outlive its TweenSystem. The setters
+/// killed, and every call on an inactive handle does nothing, also once its TweenSystem is gone (the engine
+/// tears the scene down after its systems, and a component may kill its tween as it goes). The setters
 /// return the handle so that a tween can be set up in one expression; they are meant for a tween that has
 /// not started yet (delay and loops are read as it runs).
 class TweenHandle {
@@ -46,10 +47,9 @@ public:
 
 protected:
   friend class TweenSystem;
-  TweenHandle(TweenSystem* owner, std::uint32_t recordSlot, std::uint32_t recordGeneration)
-      : system(owner), slot(recordSlot), generation(recordGeneration) {}
+  TweenHandle(TweenSystem* owner, std::uint32_t recordSlot, std::uint32_t recordGeneration);
 
-  TweenSystem* system = nullptr;
+  Ref<TweenSystem> system;  // reads empty once the system is gone
   std::uint32_t slot = 0;
   std::uint32_t generation = 0;  // 0: empty
 };

@@ -5,6 +5,7 @@
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/StartPage.h"
 #include "content/ui/InterfaceKit.h"
+#include "content/ui/MatchHud.h"
 #include "content/ui/JoinRow.h"
 #include "content/ui/UiArt.h"
 #include "game/characters/ControllerKeyMapper.h"
@@ -53,10 +54,6 @@ struct Builder {
 
   Sprite Art(std::string_view name) const { return UiSprite(render, name); }
 };
-
-// Where the finger hint presses before it drags 300 units up: below the thumb's resting place (30 % up
-// the screen), so that the drag ends short of the numerals at the top.
-constexpr glm::vec2 kHintStart{0.0f, 110.0f};
 
 // A sun-coloured pill with a dark word that darkens while pressed; Enter or a pad's confirm clicks it too.
 Button& PillButton(Builder& b, SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position,
@@ -111,99 +108,6 @@ SceneObject& BuildStartPage(Builder& b, LevelManager& manager) {
   start.Manager = &manager;
   start.PlayButton = &play;
   return root;
-}
-
-// A joystick as the player sees it: a ring for the base and a disc for the knob.
-Image& JoystickPicture(Builder& b, SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position) {
-  Image& base = Picture(b.scene, parent, std::move(name), anchor, position, {200.0f, 200.0f}, b.Art(kArtRing),
-                        {1.0f, 1.0f, 1.0f, 0.6f});
-  Picture(b.scene, base.Object(), "Knob", Anchor::Centre, {0.0f, 0.0f}, {90.0f, 90.0f}, b.Art(kArtCircle),
-          {1.0f, 1.0f, 1.0f, 0.85f});
-  return base;
-}
-
-VirtualJoystickDisplay& BuildJoystickDisplay(Builder& b) {
-  // The display places its base from the canvas's bottom-left corner, with the picture's middle under the
-  // finger.
-  Image& base = JoystickPicture(b, b.canvas, "Joystick", Anchor::BottomLeft, {0.0f, 0.0f});
-  base.Object().GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-  Image& knob = *base.Object().FindChild("Knob")->GetComponent<Image>();
-  TextLabel& hint = Label(b.scene, base.Object(), "DragToMove", Anchor::Centre, {0.0f, 150.0f}, {500.0f, 44.0f},
-                          "Drag to move", 32.0f, palette::kWhite);
-  auto& display = base.Object().AddComponent<VirtualJoystickDisplay>();
-  display.carrot = knob.Object().GetComponent<RectTransform>();
-  display.DragToMove = hint.Object().GetComponent<RectTransform>();
-  return display;
-}
-
-// The start countdown: 3, 2, 1 in coloured discs, and a finger that shows how to drag the joystick.
-CountDownDisplayWithImages& BuildStartCountdown(Builder& b) {
-  RectTransform& area = Rect(b.scene, b.canvas, "InitialCountDown", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
-  SceneObject& root = area.Object();
-
-  struct Step {
-    const char* name;
-    const char* numeral;
-    glm::vec4 colour;
-  };
-  const Step steps[] = {
-      {"3", "3", {0.93f, 0.36f, 0.22f, 1.0f}},
-      {"2", "2", palette::kSun},
-      {"1", "1", palette::kGood},
-  };
-  Graphic* parts[3][2] = {};
-  for (int i = 0; i < 3; ++i) {
-    const Step& step = steps[i];
-    // High up, where the clock will be, clear of most of the finger's drag. The display fades these from
-    // white, so the disc's colour is in its picture.
-    Image& disc = Picture(b.scene, root, std::string("BG") + step.name, Anchor::Top, {0.0f, -30.0f},
-                          {180.0f, 180.0f}, UiTintedSprite(b.render, kArtCircle, step.colour), palette::kWhite);
-    TextLabel& numeral = Label(b.scene, disc.Object(), std::string("N") + step.name, Anchor::Stretch, {0.0f, 0.0f},
-                               {0.0f, 0.0f}, step.numeral, 144.0f, palette::kWhite);
-    // A shadow, not an outline: the numeral fades, and a fading outline's copies grey its middle.
-    numeral.effect = TextEffect::Shadow;
-    numeral.effectSize = 6.0f;
-    parts[i][0] = &disc;
-    parts[i][1] = &numeral;
-  }
-
-  // The joystick area the finger drags, from where the thumb rests; over the numerals, which its drag
-  // reaches.
-  Image& control = JoystickPicture(b, root, "HintJoystick", Anchor::Bottom, kHintStart);
-  control.Object().GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-  Image& touched = Picture(b.scene, control.Object(), "Touched", Anchor::Centre, {0.0f, 0.0f}, {130.0f, 130.0f},
-                           b.Art(kArtTouch), {1.0f, 1.0f, 1.0f, 0.0f});
-  RectTransform& fingerBox = Rect(b.scene, control.Object(), "Finger", Anchor::Centre, {0.0f, 0.0f}, {0.0f, 0.0f});
-  // The fingertip (the picture's top centre) on the box's centre, the hand below it.
-  Image& finger = Picture(b.scene, fingerBox.Object(), "Hand", Anchor::Centre, {0.0f, 0.0f}, {120.0f, 120.0f},
-                          b.Art(kArtFinger), {1.0f, 1.0f, 1.0f, 0.0f});
-  finger.Object().GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
-
-  auto& display = root.AddComponent<CountDownDisplayWithImages>();
-  display.BG3 = parts[0][0];
-  display.N3 = parts[0][1];
-  display.BG2 = parts[1][0];
-  display.N2 = parts[1][1];
-  display.BG1 = parts[2][0];
-  display.N1 = parts[2][1];
-  display.fingerImage = &finger;
-  display.touchedImage = &touched;
-  display.controlContainer = control.Object().GetComponent<RectTransform>();
-  display.fingerContainer = &fingerBox;
-  return display;
-}
-
-// The match clock: whole seconds on a dark pill at the top.
-CountDownDisplay& BuildClock(Builder& b) {
-  // Darker than the other panels: edge icons pinned to the top of the screen pass under it.
-  Image& pill = Picture(b.scene, b.canvas, "GameCountDown", Anchor::Top, {0.0f, -14.0f}, {160.0f, 68.0f},
-                        b.Art(kArtPill), {0.0f, 0.0f, 0.0f, 0.75f});
-  pill.borderScale = 68.0f / 64.0f;
-  TextLabel& digits = Label(b.scene, pill.Object(), "Time", Anchor::Stretch, {0.0f, 0.0f}, {-24.0f, 0.0f}, "90", 50.0f,
-                            palette::kWhite);
-  auto& clock = pill.Object().AddComponent<CountDownDisplay>();
-  clock.timerField = &digits;
-  return clock;
 }
 
 // One leaderboard row: the background carries the highlight, the marker sits on its left end.
@@ -394,14 +298,14 @@ GamePlayInterfaceParts BuildGamePlayInterface(Scene& scene, LevelManager& manage
     gauges.Gauges.emplace_back(&own);
     gauges.Names.emplace_back(own.Object().FindChild("Player")->GetComponent<TextLabel>());
   }
-  CountDownDisplay& clock = BuildClock(builder);
+  CountDownDisplay& clock = BuildMatchClock(builder.scene, builder.canvas, builder.render, {160.0f, 68.0f}, "90");
   for (const Component* panel : {static_cast<const Component*>(&leaderboard), static_cast<const Component*>(&gauge),
                                  static_cast<const Component*>(&clock)}) {
     tracker.KeepClear.emplace_back(panel->GetComponent<RectTransform>());
   }
-  VirtualJoystickDisplay& display = BuildJoystickDisplay(builder);
+  VirtualJoystickDisplay& display = BuildJoystickDisplay(builder.scene, builder.canvas, builder.render);
   display.AttachController(&joystick);
-  CountDownDisplayWithImages& countdown = BuildStartCountdown(builder);
+  CountDownDisplayWithImages& countdown = BuildStartCountdown(builder.scene, builder.canvas, builder.render);
   RectTransform& popUps = Rect(scene, canvasObject, "BullAction", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   auto& bullAction = popUps.Object().AddComponent<BullActionView>();
   bullAction.bullHitPlayerEffectPrefab = resources.Load(kBullHitPlayerTemplatePath);

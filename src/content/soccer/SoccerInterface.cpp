@@ -8,6 +8,7 @@
 #include "content/soccer/SoccerStartPage.h"
 #include "content/ui/InterfaceKit.h"
 #include "content/ui/JoinRow.h"
+#include "content/ui/MatchHud.h"
 #include "content/ui/UiArt.h"
 #include "game/characters/VirtualJoystickController.h"
 #include "game/characters/VirtualJoystickDisplay.h"
@@ -58,8 +59,6 @@ struct Builder {
   Sprite Highlight() const { return UiTintedSprite(render, kArtRounded, palette::kSun); }
 };
 
-// Where the finger hint presses before it drags up: below the thumb's resting place (30 % up the screen).
-constexpr glm::vec2 kHintStart{0.0f, 110.0f};
 // The clock's pill at the top; the teams' scores either side of it.
 constexpr glm::vec2 kClockSize{150.0f, 68.0f};
 constexpr float kScoreOffset = 150.0f;
@@ -276,91 +275,6 @@ UIBallSelectionView& BuildBallPage(Builder& b, SceneObject& camera, int count) {
   return view;
 }
 
-// A joystick as the player sees it: a ring for the base and a disc for the knob.
-Image& JoystickPicture(Builder& b, SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position) {
-  Image& base = Picture(b.scene, parent, std::move(name), anchor, position, {200.0f, 200.0f}, b.Art(kArtRing),
-                        {1.0f, 1.0f, 1.0f, 0.6f});
-  Picture(b.scene, base.Object(), "Knob", Anchor::Centre, {0.0f, 0.0f}, {90.0f, 90.0f}, b.Art(kArtCircle),
-          {1.0f, 1.0f, 1.0f, 0.85f});
-  return base;
-}
-
-VirtualJoystickDisplay& BuildJoystickDisplay(Builder& b, SceneObject& parent) {
-  // The display places its base from the bottom-left corner of `parent`, which fills the canvas, with the
-  // picture's middle under the finger.
-  Image& base = JoystickPicture(b, parent, "Joystick", Anchor::BottomLeft, {0.0f, 0.0f});
-  base.Object().GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-  Image& knob = *base.Object().FindChild("Knob")->GetComponent<Image>();
-  TextLabel& hint = Label(b.scene, base.Object(), "DragToMove", Anchor::Centre, {0.0f, 150.0f}, {500.0f, 44.0f},
-                          "Drag to move", 32.0f, palette::kWhite);
-  auto& display = base.Object().AddComponent<VirtualJoystickDisplay>();
-  display.carrot = knob.Object().GetComponent<RectTransform>();
-  display.DragToMove = hint.Object().GetComponent<RectTransform>();
-  return display;
-}
-
-// The start countdown: 3, 2, 1 in coloured discs where the clock will be, and a finger that shows how to
-// drag the joystick.
-CountDownDisplayWithImages& BuildStartCountdown(Builder& b) {
-  RectTransform& area = Rect(b.scene, b.canvas, "InitialCountDown", Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
-  SceneObject& root = area.Object();
-
-  struct Step {
-    const char* name;
-    glm::vec4 colour;
-  };
-  const Step steps[] = {{"3", {0.93f, 0.36f, 0.22f, 1.0f}}, {"2", palette::kSun}, {"1", palette::kGood}};
-  Graphic* parts[3][2] = {};
-  for (int i = 0; i < 3; ++i) {
-    const Step& step = steps[i];
-    // The display fades these from white, so the disc's colour is in its picture.
-    Image& disc = Picture(b.scene, root, std::string("BG") + step.name, Anchor::Top, {0.0f, -30.0f}, {180.0f, 180.0f},
-                          UiTintedSprite(b.render, kArtCircle, step.colour), palette::kWhite);
-    TextLabel& numeral = Label(b.scene, disc.Object(), std::string("N") + step.name, Anchor::Stretch, {0.0f, 0.0f},
-                               {0.0f, 0.0f}, step.name, 144.0f, palette::kWhite);
-    // A shadow, not an outline: the numeral fades, and a fading outline's copies grey its middle.
-    numeral.effect = TextEffect::Shadow;
-    numeral.effectSize = 6.0f;
-    parts[i][0] = &disc;
-    parts[i][1] = &numeral;
-  }
-
-  Image& control = JoystickPicture(b, root, "HintJoystick", Anchor::Bottom, kHintStart);
-  control.Object().GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-  Image& touched = Picture(b.scene, control.Object(), "Touched", Anchor::Centre, {0.0f, 0.0f}, {130.0f, 130.0f},
-                           b.Art(kArtTouch), {1.0f, 1.0f, 1.0f, 0.0f});
-  RectTransform& fingerBox = Rect(b.scene, control.Object(), "Finger", Anchor::Centre, {0.0f, 0.0f}, {0.0f, 0.0f});
-  // The fingertip (the picture's top centre) on the box's centre, the hand below it.
-  Image& finger = Picture(b.scene, fingerBox.Object(), "Hand", Anchor::Centre, {0.0f, 0.0f}, {120.0f, 120.0f},
-                          b.Art(kArtFinger), {1.0f, 1.0f, 1.0f, 0.0f});
-  finger.Object().GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
-
-  auto& display = root.AddComponent<CountDownDisplayWithImages>();
-  display.BG3 = parts[0][0];
-  display.N3 = parts[0][1];
-  display.BG2 = parts[1][0];
-  display.N2 = parts[1][1];
-  display.BG1 = parts[2][0];
-  display.N1 = parts[2][1];
-  display.fingerImage = &finger;
-  display.touchedImage = &touched;
-  display.controlContainer = control.Object().GetComponent<RectTransform>();
-  display.fingerContainer = &fingerBox;
-  return display;
-}
-
-// The match clock: whole seconds on a dark pill at the top.
-CountDownDisplay& BuildClock(Builder& b) {
-  Image& pill = Picture(b.scene, b.canvas, "GameCountDown", Anchor::Top, {0.0f, -14.0f}, kClockSize, b.Art(kArtPill),
-                        {0.0f, 0.0f, 0.0f, 0.75f});
-  pill.borderScale = kClockSize.y / 64.0f;
-  TextLabel& digits = Label(b.scene, pill.Object(), "Time", Anchor::Stretch, {0.0f, 0.0f}, {-24.0f, 0.0f}, "60", 50.0f,
-                            palette::kWhite);
-  auto& clock = pill.Object().AddComponent<CountDownDisplay>();
-  clock.timerField = &digits;
-  return clock;
-}
-
 // The goal feedback over play: the banners and the scorer's name, both teams' goals either side of the
 // clock, and the joystick picture. The two scores are children 3 and 4, the read-outs a demonstration run
 // hides.
@@ -402,7 +316,7 @@ SoccerVFXView& BuildGoalFeedback(Builder& b, VirtualJoystickDisplay*& joystickDi
                         palette::kWhite);
   }
 
-  joystickDisplay = &BuildJoystickDisplay(b, root);
+  joystickDisplay = &BuildJoystickDisplay(b.scene, root, b.render);
 
   auto& view = root.AddComponent<SoccerVFXView>();
   view.Positive = &positive;
@@ -447,11 +361,11 @@ SoccerInterfaceParts BuildSoccerInterface(Scene& scene, LevelManagerSoccerMode& 
   const auto characterCount = static_cast<int>(catalogue.AvailableCharacters.size());
   const auto ballCount = static_cast<int>(catalogue.AvailalbleBalls.size());
 
-  CountDownDisplay& clock = BuildClock(builder);
+  CountDownDisplay& clock = BuildMatchClock(builder.scene, builder.canvas, builder.render, kClockSize, "60");
   VirtualJoystickDisplay* display = nullptr;
   SoccerVFXView& feedback = BuildGoalFeedback(builder, display);
   display->AttachController(&joystick);
-  CountDownDisplayWithImages& countdown = BuildStartCountdown(builder);
+  CountDownDisplayWithImages& countdown = BuildStartCountdown(builder.scene, builder.canvas, builder.render);
   SummaryView& summary = BuildSummary(builder, manager);
   HomePage home = BuildHomePage(builder, manager);
   UICharacterSelectionView& characters = BuildCharacterPage(builder, camera, characterCount);

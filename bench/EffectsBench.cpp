@@ -16,6 +16,7 @@
 #include "app/AutoplayInput.h"
 #include "app/GameSystems.h"
 #include "content/Content.h"
+#include "content/chickmatch/GamePlayScene.h"
 #include "content/chickmatch/ChickMatchEffects.h"
 #include "content/fx/StreakWhenFast.h"
 #include "game/characters/CharacterThirdPerson.h"
@@ -166,7 +167,7 @@ struct Match {
     engine.GetInput().SetScreenSize({kWidth, kHeight});
     RegisterContent(engine);
     engine.SetInputBackend(&autoplay);
-    engine.LoadSceneNow(std::string(kFirstScene));
+    engine.LoadSceneNow(std::string(kGamePlaySceneName));
     manager = engine.GetScene().FindComponent<LevelManager>();
     if (effects) return;
     // Back to the stun stars alone. The stars stay: their ring's first angle is a draw from the game's

@@ -16,6 +16,7 @@
 #include "app/AutoplayInput.h"
 #include "app/GameSystems.h"
 #include "content/Content.h"
+#include "content/chickmatch/GamePlayScene.h"
 #include "content/chickmatch/ChickMatchTemplates.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/UserControlAI.h"
@@ -49,7 +50,7 @@ struct Match {
     detail.SetEnabled(levelOfDetail);
     RegisterContent(engine);
     engine.SetInputBackend(&autoplay);
-    engine.LoadSceneNow(std::string(kFirstScene));
+    engine.LoadSceneNow(std::string(kGamePlaySceneName));
     manager = engine.GetScene().FindComponent<LevelManager>();
   }
 

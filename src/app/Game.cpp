@@ -8,14 +8,13 @@
 #include "app/GameSystems.h"
 #include "app/Interrupt.h"
 #include "app/OutputPath.h"
+#include "app/RunReport.h"
 #include "app/SdlInputBackend.h"
 #include "app/SdlWindow.h"
 
 #include "audio/SdlMixerBackend.h"
 #include "content/Content.h"
 #include "content/soccer/SoccerScene.h"
-#include "game/match/LevelManager.h"
-#include "game/match/MatchRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -24,12 +23,9 @@
 
 #include <SDL2/SDL.h>
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <thread>
 
 namespace tumble {
@@ -38,66 +34,11 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-/// Writes `report` to `target` ("-": stdout); false with an error logged when it cannot.
-bool WriteReport(const nlohmann::json& report, const std::string& target) {
-  const std::string text = report.dump(2) + "\n";
-  if (target == "-") {
-    std::cout << text << std::flush;
-    return static_cast<bool>(std::cout);
-  }
-  // Checked again at the match's end: the path may have become a pipe, which would hold the run in open().
-  if (const auto why = WhyUnusable(target, PathUse::Write)) {
-    Log::Error("Cannot write the report to '{}': {}", target, *why);
-    return false;
-  }
-  std::ofstream file(target, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    Log::Error("Cannot write the report to '{}'", target);
-    return false;
-  }
-  return true;
-}
-
-/// The match report of a run: the first match is reported as soon as it ends (a windowed game plays on),
-/// or when the run ends before it does.
-class ReportWriter {
-public:
-  ReportWriter(MatchReport* matchRecorder, std::string reportTarget)
-      : recorder(matchRecorder), target(std::move(reportTarget)) {}
-
-  bool Wanted() const { return !target.empty(); }
-  /// Writes the report once the match is over; true once written.
-  bool WriteWhenOver() {
-    const MatchReport* watching = recorder.Get();
-    if (!written && watching != nullptr && watching->MatchOver()) Write();
-    return written;
-  }
-  /// At the run's end: writes what there is, unless the report went out already. False when it cannot.
-  bool Finish() {
-    if (!written && Wanted()) Write();
-    return ok;
-  }
-
-private:
-  void Write() {
-    written = true;
-    // The recorder goes with its scene: a run that moved on before the match ended has nothing to report.
-    if (const MatchReport* watching = recorder.Get()) ok = WriteReport(watching->Report(), target);
-  }
-
-  Ref<MatchReport> recorder;
-  std::string target;
-  bool written = false;
-  bool ok = true;
-};
-
 /// What a run is, windowed or headless, and when it ends.
 struct Run {
   Engine& engine;
   const LaunchOptions& options;
-  ReportWriter& report;
+  RunReport& report;
 
   /// Interrupted or out of frames.
   bool OutOfFrames() const {
@@ -232,18 +173,10 @@ int RunGame(const LaunchOptions& options) {
   InputBackend* bot = !options.autoplay ? nullptr : options.players > 0 ? static_cast<InputBackend*>(&localBots) : &autoplay;
   engine.SetInputBackend(bot);
 
+  // Follows the scenes from the first: the report says which the run played, and sums up the first match.
+  RunReport report(engine, seed, options.report);
   const std::string first = options.scene.empty() ? std::string(kFirstScene) : options.scene;
   if (!engine.LoadSceneNow(first)) return 2;  // the log names the scenes there are
-
-  MatchReport* recorder = nullptr;
-  if (!options.report.empty()) {
-    // Each match type sums itself up; a scene without a match reports the run alone.
-    SceneObject& host = engine.GetScene().CreateObject("MatchReport");
-    LevelManager* match = engine.GetScene().FindComponent<LevelManager>(true);
-    recorder = match != nullptr ? &match->AddMatchReport(host) : &host.AddComponent<MatchRecorder>();
-    recorder->seed = seed;
-  }
-  ReportWriter report(recorder, options.report);
 
   const Run run{.engine = engine, .options = options, .report = report};
   int status = 0;

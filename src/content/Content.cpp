@@ -10,6 +10,7 @@
 #include "content/movers/MoversPlayground.h"
 #include "content/services/ServiceTemplates.h"
 #include "content/soccer/SoccerArt.h"
+#include "content/soccer/SoccerIntroScene.h"
 #include "content/soccer/SoccerScene.h"
 #include "content/ui/UiArt.h"
 
@@ -34,6 +35,7 @@ void RegisterContent(Engine& engine) {
   RegisterGamePlayScene(engine);
   RegisterMoversPlayground(engine);
   RegisterSoccerScene(engine);
+  RegisterSoccerIntroScene(engine);
 }
 
 }  // namespace tumble

@@ -7,12 +7,12 @@ namespace tumble {
 
 class Engine;
 
-/// The scene the game starts in.
-inline constexpr std::string_view kFirstScene = "GamePlayScene";
+/// The scene the game starts in: the intro, which goes on to the tutorial or the soccer match.
+inline constexpr std::string_view kFirstScene = "IntroSceneSoccerMode";
 
 /// Every scene RegisterContent registers, for the command line's help.
-inline constexpr std::array<std::string_view, 3> kSceneNames{"GamePlayScene", "GameplaySceneSoccerMode",
-                                                             "MoversPlayground"};
+inline constexpr std::array<std::string_view, 4> kSceneNames{"IntroSceneSoccerMode", "GameplaySceneSoccerMode",
+                                                             "GamePlayScene", "MoversPlayground"};
 
 /// Registers every scene and template of the game with `engine`.
 void RegisterContent(Engine& engine);

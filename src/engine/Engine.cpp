@@ -64,8 +64,11 @@ void Engine::ReplaceScene(const std::string& name, const SceneBuilder& build) {
   previousScene = scene->Name();
   for (EngineSystem* system : systems) system->SceneUnloading();
   scene->Unload(name);
-  Scene::Build batch(*scene);
-  build(*scene);
+  {
+    Scene::Build batch(*scene);
+    build(*scene);
+  }
+  for (EngineSystem* system : systems) system->SceneLoaded();
 }
 
 void Engine::RunFrame(float deltaSeconds) {

@@ -23,6 +23,8 @@ public:
   virtual void AfterRender() {}
   /// Before the objects of the current scene are destroyed for a scene load.
   virtual void SceneUnloading() {}
+  /// After a scene load built the new scene's objects and ran their creation hooks, before its first frame.
+  virtual void SceneLoaded() {}
 };
 
 }  // namespace tumble

@@ -8,6 +8,7 @@
 #include "app/AutoplayInput.h"
 #include "app/GameSystems.h"
 #include "content/Content.h"
+#include "content/chickmatch/GamePlayScene.h"
 #include "game/match/LevelManager.h"
 
 #include "engine/Engine.h"
@@ -37,7 +38,7 @@ Count CountQuietAllocations(std::uint32_t seed) {
   RegisterContent(engine);
   AutoplayInput autoplay(engine);
   engine.SetInputBackend(&autoplay);
-  EXPECT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+  EXPECT_TRUE(engine.LoadSceneNow(std::string(kGamePlaySceneName)));
   const LevelManager* manager = engine.GetScene().FindComponent<LevelManager>();
   EXPECT_NE(manager, nullptr);
   Count count;

@@ -229,6 +229,30 @@ TEST_F(SceneFixture, ObjectsKeptAcrossLoadsSurviveAndOthersGo) {
   EXPECT_EQ(droppedRef.Get(), nullptr);
 }
 
+TEST_F(SceneFixture, SystemsHearASceneLoadBeforeTheOldSceneGoesAndAfterTheNewOneIsBuilt) {
+  struct Watcher : EngineSystem {
+    Engine* engine = nullptr;
+    std::vector<std::string>* journal = nullptr;
+    void SceneUnloading() override { journal->push_back("unloading " + engine->GetScene().Name()); }
+    void SceneLoaded() override {
+      // The new scene's objects are there to be found, and have had their creation hooks.
+      const bool built = engine->GetScene().FindObject("New") != nullptr;
+      journal->push_back("loaded " + engine->GetScene().Name() + (built ? " (built)" : " (empty)"));
+    }
+  } watcher;
+  watcher.engine = &engine;
+  watcher.journal = &journal;
+  engine.RegisterScene("One", [](Scene&) {});
+  engine.RegisterScene("Next", [this](Scene& scene) { scene.CreateObject("New").AddComponent<Recorder>(journal, "new"); });
+  engine.AddSystem(watcher);
+  engine.LoadSceneNow("One");
+  ASSERT_TRUE(engine.LoadScene("Next"));
+  Step();
+  engine.RemoveSystem(watcher);
+  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"unloading ", "loaded One (empty)", "unloading One", "new:Creation",
+                                                     "new:Enable", "loaded Next (built)"}));
+}
+
 TEST_F(SceneFixture, UnknownSceneIsRefusedWithTheKnownNames) {
   engine.RegisterScene("Alpha", [](Scene&) {});
   engine.RegisterScene("Beta", [](Scene&) {});

@@ -7,6 +7,7 @@
 
 #include "app/GameSystems.h"
 #include "content/Content.h"
+#include "content/chickmatch/GamePlayScene.h"
 #include "content/services/AdCardView.h"
 #include "content/ui/InterfaceKit.h"
 
@@ -49,7 +50,7 @@ protected:
                                     .rewardedSeconds = 2.0f});
     engine.GetInput().SetScreenSize({kWidth, kHeight});
     RegisterContent(engine);
-    ASSERT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+    ASSERT_TRUE(engine.LoadSceneNow(std::string(kGamePlaySceneName)));
     Frames(12);  // the banner is up on the start page
     view = engine.GetScene().FindComponent<AdCardView>(true);
     ASSERT_NE(view, nullptr);

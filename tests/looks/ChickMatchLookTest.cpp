@@ -6,6 +6,7 @@
 
 #include "app/GameSystems.h"
 #include "content/Content.h"
+#include "content/chickmatch/GamePlayScene.h"
 #include "content/characters/HumanoidRig.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/match/LevelManager.h"
@@ -54,7 +55,7 @@ TEST_P(ChickMatchLook, FloorPlayerAndShadowLandWhereTheProjectionSays) {
   GameSystems systems(engine, std::move(created));
   engine.GetInput().SetScreenSize({kWidth, kHeight});
   RegisterContent(engine);
-  ASSERT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+  ASSERT_TRUE(engine.LoadSceneNow(std::string(kGamePlaySceneName)));
   // The arena's own look: the interface stays off the pixels read here.
   for (SceneObject* root : engine.GetScene().Roots()) {
     if (root->GetComponent<Canvas>() != nullptr) root->SetActive(false);

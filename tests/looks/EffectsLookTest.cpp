@@ -10,6 +10,7 @@
 
 #include "app/GameSystems.h"
 #include "content/Content.h"
+#include "content/chickmatch/GamePlayScene.h"
 #include "content/chickmatch/StartPage.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/fx/FXManager.h"
@@ -59,7 +60,7 @@ protected:
     systems = std::make_unique<GameSystems>(engine, std::move(created));
     engine.GetInput().SetScreenSize({kWidth, kHeight});
     RegisterContent(engine);
-    ASSERT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+    ASSERT_TRUE(engine.LoadSceneNow(std::string(kGamePlaySceneName)));
     Frames(2);
     manager = engine.GetScene().FindComponent<LevelManager>();
     ASSERT_NE(manager, nullptr);

@@ -6,6 +6,7 @@
 
 #include "app/GameSystems.h"
 #include "content/Content.h"
+#include "content/chickmatch/GamePlayScene.h"
 #include "content/ui/InterfaceKit.h"
 #include "game/match/LevelManager.h"
 #include "game/ui/POI.h"
@@ -48,7 +49,7 @@ protected:
     engine.GetInput().SetScreenSize({kWidth, kHeight});
     engine.SetInputBackend(&script);
     RegisterContent(engine);
-    ASSERT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+    ASSERT_TRUE(engine.LoadSceneNow(std::string(kGamePlaySceneName)));
     for (SceneObject* root : engine.GetScene().Roots()) {
       if (root->Name() == "Interface") interface = root;
     }

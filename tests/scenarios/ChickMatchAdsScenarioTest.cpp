@@ -6,6 +6,7 @@
 #include "app/GameSystems.h"
 
 #include "content/Content.h"
+#include "content/chickmatch/GamePlayScene.h"
 #include "content/chickmatch/ChickMatchAds.h"
 #include "content/services/AdCardView.h"
 #include "game/match/LevelManager.h"
@@ -40,7 +41,7 @@ protected:
     systems.ads.SetPolicy(policy);
     RegisterContent(engine);
     engine.SetInputBackend(&gate);
-    ASSERT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+    ASSERT_TRUE(engine.LoadSceneNow(std::string(kGamePlaySceneName)));
   }
   ~ChickMatchAdsTest() override { engine.SetInputBackend(nullptr); }
 

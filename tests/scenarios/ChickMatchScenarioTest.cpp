@@ -57,7 +57,7 @@ MatchRun PlayMatch(std::uint32_t seed, float frameTime = kFrame) {
   RegisterContent(engine);
   AutoplayInput autoplay(engine);
   engine.SetInputBackend(&autoplay);
-  EXPECT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+  EXPECT_TRUE(engine.LoadSceneNow(std::string(kGamePlaySceneName)));
   auto& recorder = engine.GetScene().CreateObject("MatchRecorder").AddComponent<MatchRecorder>();
   recorder.seed = seed;
 
@@ -156,7 +156,7 @@ TEST(ChickMatchScenario, TheResultPageShowsTheRankingAndItsRestartGoesStraightTo
   RegisterContent(engine);
   AutoplayInput autoplay(engine);
   engine.SetInputBackend(&autoplay);
-  ASSERT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+  ASSERT_TRUE(engine.LoadSceneNow(std::string(kGamePlaySceneName)));
   LevelManager* first = engine.GetScene().FindComponent<LevelManager>(true);
   ASSERT_NE(first, nullptr);
   first->ChangeGameDuration(5.0f);  // a short match: the restart is what is tried here

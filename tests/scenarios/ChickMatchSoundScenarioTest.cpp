@@ -6,6 +6,7 @@
 
 #include "audio/AudioSystem.h"
 #include "content/Content.h"
+#include "content/chickmatch/GamePlayScene.h"
 #include "game/characters/ActionBase.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/match/DispatchLostBalanceEvent.h"
@@ -92,7 +93,7 @@ struct RecordedMatch {
     RegisterContent(engine);
     AutoplayInput autoplay(engine);
     engine.SetInputBackend(&autoplay);
-    EXPECT_TRUE(engine.LoadSceneNow(std::string(kFirstScene)));
+    EXPECT_TRUE(engine.LoadSceneNow(std::string(kGamePlaySceneName)));
     engine.RunFrame(kFrame);  // the manager builds its roster at its first activation
     LevelManager* manager = engine.GetScene().FindComponent<LevelManager>();
     EventLog log(engine);

@@ -4,8 +4,10 @@
 #include "content/chickmatch/PopUpEffect.h"
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/StartPage.h"
+#include "content/soccer/SoccerScene.h"
 #include "content/ui/InterfaceKit.h"
 #include "content/ui/MatchHud.h"
+#include "content/ui/SceneSwitchButton.h"
 #include "content/ui/JoinRow.h"
 #include "content/ui/UiArt.h"
 #include "game/characters/ControllerKeyMapper.h"
@@ -103,6 +105,8 @@ SceneObject& BuildStartPage(Builder& b, LevelManager& manager) {
         "Keys: W A S D or arrows to run, Space to dash   Pad: stick to run, B to dash, START to play   "
         "Up to 4 players: dash to join (Right Ctrl for the arrows, A on a pad)",
         22.0f, {1.0f, 1.0f, 1.0f, 0.7f});
+
+  BuildSceneSwitchButton(b.scene, root, "SOCCER", kSoccerSceneName, b.Art(kArtPill));
 
   auto& start = root.AddComponent<StartPage>();
   start.Manager = &manager;

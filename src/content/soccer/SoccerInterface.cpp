@@ -1,5 +1,6 @@
 #include "content/soccer/SoccerInterface.h"
 
+#include "content/chickmatch/GamePlayScene.h"
 #include "content/soccer/SoccerBannerText.h"
 #include "content/soccer/SoccerColours.h"
 #include "content/soccer/SoccerPageButton.h"
@@ -9,6 +10,7 @@
 #include "content/ui/InterfaceKit.h"
 #include "content/ui/JoinRow.h"
 #include "content/ui/MatchHud.h"
+#include "content/ui/SceneSwitchButton.h"
 #include "content/ui/UiArt.h"
 #include "game/characters/VirtualJoystickController.h"
 #include "game/characters/VirtualJoystickDisplay.h"
@@ -113,15 +115,17 @@ HomePage BuildHomePage(Builder& b, LevelManagerSoccerMode& manager) {
   balls.clickOnSubmit = false;
   // Below the page buttons. The local players sit red, blue, red, blue (AssignTeamSeats), so each place
   // shows its side's colour.
-  BuildJoinRow(b.scene, root, b.render, {0.0f, -185.0f}, 60.0f,
+  BuildJoinRow(b.scene, root, b.render, {0.0f, -175.0f}, 60.0f,
                {kRedTeamColour, kBlueTeamColour, kRedTeamColour, kBlueTeamColour}, play);
 
   // The hints stand clear of the banner strip along the bottom edge.
-  Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 132.0f}, {1100.0f, 40.0f},
+  Label(b.scene, root, "Hint", Anchor::Bottom, {0.0f, 110.0f}, {1100.0f, 40.0f},
         "Drag anywhere to run, let go to dash into the ball", 28.0f, {1.0f, 1.0f, 1.0f, 0.85f});
-  Label(b.scene, root, "Keys", Anchor::Bottom, {0.0f, 90.0f}, {1100.0f, 36.0f},
+  Label(b.scene, root, "Keys", Anchor::Bottom, {0.0f, 72.0f}, {1100.0f, 36.0f},
         "Keys: W A S D or arrows to run, Space to dash   Pad: left stick to run, B to dash", 24.0f,
         {1.0f, 1.0f, 1.0f, 0.7f});
+
+  BuildSceneSwitchButton(b.scene, root, "CHICK MATCH", kGamePlaySceneName, b.Art(kArtPill));
 
   auto& start = root.AddComponent<SoccerStartPage>();
   start.Manager = &manager;

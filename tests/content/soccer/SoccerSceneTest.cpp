@@ -33,7 +33,6 @@ namespace {
 
 using GameplayState = LevelManagerSoccerMode::GameplayState;
 
-TEST(SoccerContentTest, TheGameStillStartsInTheChickMatch) { EXPECT_EQ(kFirstScene, "GamePlayScene"); }
 
 using SoccerSceneTest = SoccerWorld;
 

@@ -41,6 +41,7 @@ void AnimationSystem::Remove(Animator& animator) {
 
 void AnimationSystem::Run(Animator::UpdateMode mode, float deltaTime) {
   running = true;
+  seenThisPass = !posesSeen || posesSeen();
   const std::size_t count = animators.size();
   for (std::size_t i = 0; i < count; ++i) {
     Animator* animator = animators[i];
@@ -49,6 +50,7 @@ void AnimationSystem::Run(Animator::UpdateMode mode, float deltaTime) {
     }
   }
   running = false;
+  seenThisPass = true;
   if (hasGaps) {
     std::erase(animators, nullptr);
     hasGaps = false;

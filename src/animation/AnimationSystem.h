@@ -5,6 +5,8 @@
 #include "engine/EngineSystem.h"
 
 #include <cstddef>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace tumble {
@@ -28,6 +30,14 @@ public:
   /// Enabled animators.
   std::size_t AnimatorCount() const;
 
+  /// Asked once per pass: whether anything looks at the bones' poses (a renderer that draws them). While
+  /// it answers false, animators that cull their transforms (Animator::CullingMode::CullUpdateTransforms)
+  /// keep their times, transitions and root motion but neither sample nor write their bones. Unset: the
+  /// poses are always looked at.
+  void SetPosesSeen(std::function<bool()> query) { posesSeen = std::move(query); }
+  /// The answer of this pass (true outside one).
+  bool PosesSeen() const { return seenThisPass; }
+
   void PhysicsStep(float step) override;
   void Animate(float deltaTime) override;
 
@@ -42,6 +52,8 @@ private:
   std::vector<Animator*> animators;  // enable order; nullptr where one left during a pass
   bool running = false;
   bool hasGaps = false;
+  std::function<bool()> posesSeen;
+  bool seenThisPass = true;
 };
 
 }  // namespace tumble

@@ -319,9 +319,13 @@ void Animator::Update(float deltaTime) {
     else controller->MotionWeights(current, values, currentWeights);  // a switch without fade
   }
 
+  // Unseen bones that only carry looks keep their last pose; the next seen update poses them afresh.
+  const bool posed = cullingMode == CullingMode::AlwaysAnimate || system == nullptr || system->PosesSeen();
   const float weight = TransitionWeight();
-  SampleState(current, currentTime, currentWeights, 1.0f - weight);
-  if (next >= 0) SampleState(next, nextTime, nextWeights, weight);
+  if (posed) {
+    SampleState(current, currentTime, currentWeights, 1.0f - weight);
+    if (next >= 0) SampleState(next, nextTime, nextWeights, weight);
+  }
   if (next >= 0 && fadeElapsed >= fadeDuration) {
     current = next;
     currentTime = nextTime;
@@ -329,7 +333,7 @@ void Animator::Update(float deltaTime) {
     std::swap(currentWeights, nextWeights);
   }
 
-  WriteBones();
+  if (posed) WriteBones();
   DeliverRootMotion();
 }
 

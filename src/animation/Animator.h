@@ -40,6 +40,11 @@ public:
     Normal,          ///< once per frame, in the engine's animate phase, by the frame's game time
     AnimatePhysics,  ///< once per physics step, after the components' physics ticks, by the fixed step
   };
+  /// What an update does while nothing looks at the poses (AnimationSystem::PosesSeen).
+  enum class CullingMode {
+    AlwaysAnimate,         ///< samples and writes the bones all the same: something else reads them
+    CullUpdateTransforms,  ///< times, transitions and root motion only: for bones that only carry looks
+  };
 
   Animator() = default;
   explicit Animator(std::shared_ptr<const AnimatorController> controller);
@@ -82,6 +87,8 @@ public:
   void SetSpeed(float value) { speed = value; }
   UpdateMode GetUpdateMode() const { return updateMode; }
   void SetUpdateMode(UpdateMode value) { updateMode = value; }
+  CullingMode GetCullingMode() const { return cullingMode; }
+  void SetCullingMode(CullingMode value) { cullingMode = value; }
   /// Whether the animator moves its own object by root motion when no receiver takes it.
   bool ApplyRootMotion() const { return applyRootMotion; }
   void SetApplyRootMotion(bool value) { applyRootMotion = value; }
@@ -135,6 +142,7 @@ private:
   float fadeDuration = 0.0f;  // seconds
   float speed = 1.0f;
   UpdateMode updateMode = UpdateMode::Normal;
+  CullingMode cullingMode = CullingMode::AlwaysAnimate;
   bool applyRootMotion = false;
   bool bound = false;
 

@@ -12,6 +12,9 @@ GameSystems::GameSystems(Engine& engine, std::unique_ptr<RenderBackend> backend)
       ads(engine),
       social(engine),
       players(engine),
-      audio(engine) {}
+      audio(engine) {
+  // Headless, or before a window gives the renderer a backend that draws, no one sees a pose.
+  animation.SetPosesSeen([this] { return rendering.Backend().LooksAtFrames(); });
+}
 
 }  // namespace tumble

@@ -20,10 +20,13 @@ class Engine;
 
 /// Every system the game runs on, added to one engine in the order the frame needs: animators in physics
 /// mode pose before the physics step, tweens advance after the animators, and the interface draws into
-/// the renderer's overlay. Members go in reverse, before the engine.
+/// the renderer's overlay. Members go in reverse, before the engine. Poses are posed only while the
+/// renderer's backend draws (animators that cull their transforms skip them headless).
 struct GameSystems {
   /// A null `backend` draws nothing (headless); a window gives the renderer an OpenGL one.
   explicit GameSystems(Engine& engine, std::unique_ptr<RenderBackend> backend = nullptr);
+  GameSystems(const GameSystems&) = delete;
+  GameSystems& operator=(const GameSystems&) = delete;
 
   AnimationSystem animation;
   PhysicsWorld physics;

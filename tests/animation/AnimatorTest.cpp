@@ -328,5 +328,42 @@ TEST_F(AnimatorTest, WithoutApplyRootMotionTheObjectStays) {
   EXPECT_NEAR(animator.DeltaPosition().z, 1.0f / 60.0f, 1e-5f);
 }
 
+TEST_F(AnimatorTest, UnseenPosesOfACullingAnimatorAreLeftAloneButItsTimeAndRootMotionGoOn) {
+  auto clip = std::make_shared<AnimationClip>("WalkAndTurn", 1.0f, true);
+  clip->RotationKey("Hips", 0.0f, 0.0f, 0.0f, 0.0f).RotationKey("Hips", 1.0f, 0.0f, 90.0f, 0.0f);
+  clip->RootKey(0.0f, glm::vec3(0.0f)).RootKey(1.0f, {0.0f, 0.0f, 1.0f});
+  auto controller = std::make_shared<AnimatorController>("Walker");
+  controller->AddState("Walk", clip);
+
+  bool seen = false;
+  animation.SetPosesSeen([&seen] { return seen; });
+  struct Rig {
+    SceneObject* hips;
+    MotionSink* sink;
+    Animator* animator;
+  };
+  const auto make = [&](const char* name, Animator::CullingMode mode) {
+    SceneObject& rig = MakeRig(name);
+    Rig made{rig.FindChild("Hips"), &rig.AddComponent<MotionSink>(), &rig.AddComponent<Animator>(controller)};
+    made.animator->SetCullingMode(mode);
+    return made;
+  };
+  const Rig culling = make("Culling", Animator::CullingMode::CullUpdateTransforms);
+  const Rig always = make("Always", Animator::CullingMode::AlwaysAnimate);
+
+  Step(30);
+  EXPECT_LT(YawError(culling.hips->LocalRotation(), 0.0f), 1e-3f);  // never posed while unseen
+  EXPECT_LT(YawError(always.hips->LocalRotation(), 45.0f), 1.0f);   // read by something else: posed
+  EXPECT_FLOAT_EQ(culling.animator->NormalizedTime(), always.animator->NormalizedTime());
+  EXPECT_EQ(culling.sink->calls, 30);
+  EXPECT_NEAR(culling.sink->moved.z, always.sink->moved.z, 1e-6f);
+  EXPECT_NEAR(culling.sink->moved.z, 0.5f, 0.01f);
+
+  seen = true;  // a renderer that draws: posed on the next update, where the clip stands by then
+  Step();
+  EXPECT_LT(DegreesBetween(culling.hips->LocalRotation(), always.hips->LocalRotation()), 1e-3f);
+  EXPECT_GT(YawError(culling.hips->LocalRotation(), 0.0f), 40.0f);
+}
+
 }  // namespace
 }  // namespace tumble::test

@@ -64,7 +64,9 @@ Template MakeChickTemplate() {
     SceneObject& model = scene.CreateObject("Model", &character);
     BuildChickSkeleton(model, proportions);
     DressChick(model, proportions);
-    model.AddComponent<Animator>(controller);
+    // The chick's bones carry its looks alone (its collider is the character's capsule): unseen, only
+    // the hop's root motion is needed.
+    model.AddComponent<Animator>(controller).SetCullingMode(Animator::CullingMode::CullUpdateTransforms);
 
     character.AddComponent<UserControlIdle>();
     auto& chick = character.AddComponent<CharacterThirdPerson>();

@@ -11,6 +11,7 @@
 #include "content/services/ServiceTemplates.h"
 #include "content/soccer/SoccerArt.h"
 #include "content/soccer/SoccerScene.h"
+#include "content/tutorial/TutorialScene.h"
 #include "content/ui/UiArt.h"
 
 #include "engine/Engine.h"
@@ -34,6 +35,7 @@ void RegisterContent(Engine& engine) {
   RegisterGamePlayScene(engine);
   RegisterMoversPlayground(engine);
   RegisterSoccerScene(engine);
+  RegisterTutorialScene(engine);
 }
 
 }  // namespace tumble

@@ -11,8 +11,8 @@ class Engine;
 inline constexpr std::string_view kFirstScene = "GamePlayScene";
 
 /// Every scene RegisterContent registers, for the command line's help.
-inline constexpr std::array<std::string_view, 3> kSceneNames{"GamePlayScene", "GameplaySceneSoccerMode",
-                                                             "MoversPlayground"};
+inline constexpr std::array<std::string_view, 4> kSceneNames{"GamePlayScene", "GameplaySceneSoccerMode",
+                                                             "MoversPlayground", "TutorialSceneSoccerMode"};
 
 /// Registers every scene and template of the game with `engine`.
 void RegisterContent(Engine& engine);

@@ -81,7 +81,9 @@ void UIHowToView::StartTutorial() {
 }
 
 void UIHowToView::ToNextScreen() {
-  if (!GetEngine().LoadScene(kNextScene)) {
+  if (GetEngine().LoadScene(kNextScene)) {
+    Log::Info("The tutorial is over: on to '{}'", kNextScene);
+  } else {
     Log::Error("UIHowToView '{}' cannot go on: there is no scene '{}'", Object().Name(), kNextScene);
   }
 }

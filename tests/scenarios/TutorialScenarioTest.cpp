@@ -31,12 +31,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The tutorial's timed steps take 3 s and the bot reads each instruction for under a second: ten seconds
 // is room to spare.
 constexpr int kMostFrames = 60 * 10;
+// What the tutorial reads from the progress store, or might be tempted to write to it.
+constexpr const char* kProgressKeys[] = {"TutorialDone", "SelectedCharacter", "SelectedBall", "TotalStarted"};
 
 TEST(TutorialScenario, TheBotFollowsTheGuideThroughEveryStepAndTheOkayButtonLoadsTheSoccerMatch) {
   const std::filesystem::path dataDir =
       std::filesystem::path(::testing::TempDir()) / ("tumble-tutorial-scenario-" + std::to_string(getpid()));
   std::filesystem::remove_all(dataDir);
   std::vector<std::string> guides;
+  std::string written;  // a progress key the store held during the tutorial
   int soccerFrame = -1;
   {
     Engine engine(EngineOptions{.seed = 1}, SettingsStore::Open(dataDir / "settings.db"));
@@ -52,6 +55,9 @@ TEST(TutorialScenario, TheBotFollowsTheGuideThroughEveryStepAndTheOkayButtonLoad
         std::printf("frame %d: the soccer match\n", frame);
         break;
       }
+      for (const char* key : kProgressKeys) {
+        if (engine.Settings().HasKey(key)) written = key;
+      }
       const UIHowToView* view = engine.GetScene().FindComponent<UIHowToView>(true);
       ASSERT_NE(view, nullptr);
       const std::string& guide = view->guideText->Text();
@@ -65,9 +71,7 @@ TEST(TutorialScenario, TheBotFollowsTheGuideThroughEveryStepAndTheOkayButtonLoad
     EXPECT_EQ(engine.PreviousSceneName(), kTutorialSceneName);
   }
   EXPECT_EQ(guides, (std::vector<std::string>{"Ready", "Tap screen", "Drag to move", "Release to shoot", "Great job"}));
-  // Nothing was written to the progress store.
-  const auto store = SettingsStore::Open(dataDir / "settings.db");
-  EXPECT_FALSE(store->HasKey("TutorialDone"));
+  EXPECT_EQ(written, "") << "the tutorial wrote to the progress store";
   std::filesystem::remove_all(dataDir);
 }
 

@@ -60,6 +60,10 @@ void AutoplayInput::Poll(Input& input, double seconds) {
     soccer.Poll(input, seconds);
     return;
   }
+  if (!start && tutorial.FindControls()) {
+    tutorial.Poll(input, seconds);
+    return;
+  }
   if (!FindControls()) return;
   StartPage& page = *start;
   if (page.Object().ActiveInHierarchy()) {

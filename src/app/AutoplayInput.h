@@ -3,6 +3,7 @@
 #include "app/BotThumb.h"
 
 #include "app/SoccerAutoplay.h"
+#include "app/TutorialAutoplay.h"
 
 #include "engine/InputBackend.h"
 #include "engine/Ref.h"
@@ -23,7 +24,8 @@ class PhysicsWorld;
 class ResultView;
 class StartPage;
 
-/// The autoplay bot, through the real input path. In a soccer scene it hands over to SoccerAutoplay; in the
+/// The autoplay bot, through the real input path. In a soccer scene it hands over to SoccerAutoplay, in the
+/// tutorial to TutorialAutoplay; in the
 /// chick match it taps the start page's play button, then steers the joystick with pointer drags toward the nearest chick (the nearest standing
 /// character while it drives the bull), bends away from a nearby bull, and lifts the finger to dash when a
 /// target is close. It decides every quarter second from the scene as it stands, so a run replays exactly
@@ -31,7 +33,7 @@ class StartPage;
 /// page it does nothing.
 class AutoplayInput : public InputBackend {
 public:
-  explicit AutoplayInput(Engine& owner) : engine(owner), soccer(owner) {}
+  explicit AutoplayInput(Engine& owner) : engine(owner), soccer(owner), tutorial(owner) {}
 
   void Poll(Input& input, double seconds) override;
 
@@ -51,6 +53,7 @@ private:
   BotThumb thumb;
   std::array<Collider*, 256> found{};
   SoccerAutoplay soccer;
+  TutorialAutoplay tutorial;
 };
 
 }  // namespace tumble

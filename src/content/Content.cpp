@@ -12,6 +12,7 @@
 #include "content/soccer/SoccerArt.h"
 #include "content/soccer/SoccerIntroScene.h"
 #include "content/soccer/SoccerScene.h"
+#include "content/tutorial/TutorialScene.h"
 #include "content/ui/UiArt.h"
 
 #include "engine/Engine.h"
@@ -36,6 +37,7 @@ void RegisterContent(Engine& engine) {
   RegisterMoversPlayground(engine);
   RegisterSoccerScene(engine);
   RegisterSoccerIntroScene(engine);
+  RegisterTutorialScene(engine);
 }
 
 }  // namespace tumble

@@ -11,8 +11,9 @@ class Engine;
 inline constexpr std::string_view kFirstScene = "IntroSceneSoccerMode";
 
 /// Every scene RegisterContent registers, for the command line's help.
-inline constexpr std::array<std::string_view, 4> kSceneNames{"IntroSceneSoccerMode", "GameplaySceneSoccerMode",
-                                                             "GamePlayScene", "MoversPlayground"};
+inline constexpr std::array<std::string_view, 5> kSceneNames{"IntroSceneSoccerMode", "TutorialSceneSoccerMode",
+                                                             "GameplaySceneSoccerMode", "GamePlayScene",
+                                                             "MoversPlayground"};
 
 /// Registers every scene and template of the game with `engine`.
 void RegisterContent(Engine& engine);

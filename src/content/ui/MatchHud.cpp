@@ -29,10 +29,6 @@ struct Builder {
   Sprite Art(std::string_view name) const { return UiSprite(render, name); }
 };
 
-// Where the finger hint presses before it drags 300 units up: below the thumb's resting place (30 % up
-// the screen), so that the drag ends short of the numerals at the top.
-constexpr glm::vec2 kHintStart{0.0f, 110.0f};
-
 // A joystick as the player sees it: a ring for the base and a disc for the knob.
 Image& JoystickPicture(Builder& b, SceneObject& parent, std::string name, Anchor anchor, glm::vec2 position) {
   Image& base = Picture(b.scene, parent, std::move(name), anchor, position, {200.0f, 200.0f}, b.Art(kArtRing),
@@ -54,6 +50,20 @@ VirtualJoystickDisplay& JoystickDisplay(Builder& b, SceneObject& parent) {
   display.carrot = knob.Object().GetComponent<RectTransform>();
   display.DragToMove = hint.Object().GetComponent<RectTransform>();
   return display;
+}
+
+FingerHintPicture FingerHint(Builder& b, SceneObject& parent, glm::vec2 position) {
+  Image& control = JoystickPicture(b, parent, "HintJoystick", Anchor::Bottom, position);
+  auto& area = *control.Object().GetComponent<RectTransform>();
+  area.pivot = {0.5f, 0.5f};
+  Image& touched = Picture(b.scene, control.Object(), "Touched", Anchor::Centre, {0.0f, 0.0f}, {130.0f, 130.0f},
+                           b.Art(kArtTouch), {1.0f, 1.0f, 1.0f, 0.0f});
+  RectTransform& fingerBox = Rect(b.scene, control.Object(), "Finger", Anchor::Centre, {0.0f, 0.0f}, {0.0f, 0.0f});
+  // The fingertip (the picture's top centre) on the box's centre, the hand below it.
+  Image& finger = Picture(b.scene, fingerBox.Object(), "Hand", Anchor::Centre, {0.0f, 0.0f}, {120.0f, 120.0f},
+                          b.Art(kArtFinger), {1.0f, 1.0f, 1.0f, 0.0f});
+  finger.Object().GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
+  return {area, touched, fingerBox, finger};
 }
 
 // The start countdown: 3, 2, 1 in coloured discs, and a finger that shows how to drag the joystick.
@@ -89,15 +99,7 @@ CountDownDisplayWithImages& StartCountdown(Builder& b) {
 
   // The joystick area the finger drags, from where the thumb rests; over the numerals, which its drag
   // reaches.
-  Image& control = JoystickPicture(b, root, "HintJoystick", Anchor::Bottom, kHintStart);
-  control.Object().GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-  Image& touched = Picture(b.scene, control.Object(), "Touched", Anchor::Centre, {0.0f, 0.0f}, {130.0f, 130.0f},
-                           b.Art(kArtTouch), {1.0f, 1.0f, 1.0f, 0.0f});
-  RectTransform& fingerBox = Rect(b.scene, control.Object(), "Finger", Anchor::Centre, {0.0f, 0.0f}, {0.0f, 0.0f});
-  // The fingertip (the picture's top centre) on the box's centre, the hand below it.
-  Image& finger = Picture(b.scene, fingerBox.Object(), "Hand", Anchor::Centre, {0.0f, 0.0f}, {120.0f, 120.0f},
-                          b.Art(kArtFinger), {1.0f, 1.0f, 1.0f, 0.0f});
-  finger.Object().GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
+  const FingerHintPicture hint = FingerHint(b, root, kFingerHintStart);
 
   auto& display = root.AddComponent<CountDownDisplayWithImages>();
   display.BG3 = parts[0][0];
@@ -106,10 +108,10 @@ CountDownDisplayWithImages& StartCountdown(Builder& b) {
   display.N2 = parts[1][1];
   display.BG1 = parts[2][0];
   display.N1 = parts[2][1];
-  display.fingerImage = &finger;
-  display.touchedImage = &touched;
-  display.controlContainer = control.Object().GetComponent<RectTransform>();
-  display.fingerContainer = &fingerBox;
+  display.fingerImage = &hint.finger;
+  display.touchedImage = &hint.touched;
+  display.controlContainer = &hint.control;
+  display.fingerContainer = &hint.fingerBox;
   return display;
 }
 
@@ -131,6 +133,12 @@ CountDownDisplay& Clock(Builder& b, glm::vec2 size, std::string_view start) {
 VirtualJoystickDisplay& BuildJoystickDisplay(Scene& scene, SceneObject& parent, RenderSystem* render) {
   Builder b{.scene = scene, .canvas = parent, .render = render};
   return JoystickDisplay(b, parent);
+}
+
+FingerHintPicture BuildFingerHintPicture(Scene& scene, SceneObject& parent, RenderSystem* render,
+                                         glm::vec2 position) {
+  Builder b{.scene = scene, .canvas = parent, .render = render};
+  return FingerHint(b, parent, position);
 }
 
 CountDownDisplayWithImages& BuildStartCountdown(Scene& scene, SceneObject& canvas, RenderSystem* render) {

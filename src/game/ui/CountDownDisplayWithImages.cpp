@@ -1,6 +1,7 @@
 #include "game/ui/CountDownDisplayWithImages.h"
 
 #include "game/match/LevelManager.h"
+#include "game/ui/FingerHint.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,51 +19,6 @@
 namespace tumble {
 
 namespace {
-
-constexpr float kPressedScale = 1.0f;
-constexpr float kLiftedScale = 2.5f;    // the finger away from the screen
-constexpr float kDragDistance = 300.0f;  // interface units, upwards
-constexpr float kDragSeconds = 1.0f;
-constexpr float kHintPauseSeconds = 1.0f;
-
-/// The alpha of `graphic` to `alpha` over `seconds`; a graphic that has gone is left alone.
-TweenHandle FadeTo(TweenSystem& tweens, const Ref<Graphic>& graphic, float alpha, float seconds) {
-  return tweens.To(
-      [graphic] {
-        const Graphic* live = graphic.Get();
-        return live != nullptr ? live->Alpha() : 0.0f;
-      },
-      [graphic](float value) {
-        if (Graphic* live = graphic.Get()) live->SetAlpha(value);
-      },
-      alpha, seconds);
-}
-
-/// The uniform local scale of `box`'s object to `scale` over `seconds`.
-TweenHandle ScaleBoxTo(TweenSystem& tweens, const Ref<RectTransform>& box, float scale, float seconds) {
-  return tweens.To(
-      [box] {
-        const RectTransform* live = box.Get();
-        return live != nullptr ? live->Object().LocalScale().x : 1.0f;
-      },
-      [box](float value) {
-        if (RectTransform* live = box.Get()) live->Object().SetLocalScale(glm::vec3(value));
-      },
-      scale, seconds);
-}
-
-/// The anchored position of `box` to `position` over `seconds`.
-TweenHandle MoveBoxTo(TweenSystem& tweens, const Ref<RectTransform>& box, glm::vec2 position, float seconds) {
-  return tweens.To(
-      [box] {
-        const RectTransform* live = box.Get();
-        return live != nullptr ? live->anchoredPosition : glm::vec2(0.0f);
-      },
-      [box](const glm::vec2& value) {
-        if (RectTransform* live = box.Get()) live->anchoredPosition = value;
-      },
-      position, seconds);
-}
 
 void CompleteAndKill(std::optional<SequenceHandle>& sequence) {
   if (sequence) sequence->Kill(true);
@@ -134,10 +90,10 @@ void CountDownDisplayWithImages::SetSequence(std::optional<SequenceHandle>& fiel
   TweenSystem* tweens = Tweens();
   if (tweens == nullptr) return;
   SequenceHandle sequence = tweens->Sequence();
-  sequence.Append(FadeTo(*tweens, bg, 1.0f, 0.2f))
-      .Append(FadeTo(*tweens, n, 1.0f, 0.3f))
-      .Append(FadeTo(*tweens, bg, 0.0f, 0.3f))
-      .Append(FadeTo(*tweens, n, 0.0f, 0.2f))
+  sequence.Append(finger_hint::FadeTo(*tweens, bg, 1.0f, 0.2f))
+      .Append(finger_hint::FadeTo(*tweens, n, 1.0f, 0.3f))
+      .Append(finger_hint::FadeTo(*tweens, bg, 0.0f, 0.3f))
+      .Append(finger_hint::FadeTo(*tweens, n, 0.0f, 0.2f))
       .LinkTo(Object());
   field = sequence;
 }
@@ -145,20 +101,8 @@ void CountDownDisplayWithImages::SetSequence(std::optional<SequenceHandle>& fiel
 void CountDownDisplayWithImages::PlayFingerHint() {
   TweenSystem* tweens = Tweens();
   if (tweens == nullptr) return;
-  const glm::vec2 start(controlInitialPosition);
-  tweens->Sequence()
-      .Append(FadeTo(*tweens, fingerImage, 1.0f, 0.0f))
-      .Append(FadeTo(*tweens, touchedImage, 0.0f, 0.0f))
-      .Append(ScaleBoxTo(*tweens, fingerContainer, kLiftedScale, 0.0f))
-      // Back from wherever the last hint left the area.
-      .Append(MoveBoxTo(*tweens, controlContainer, start, 0.01f))
-      .Append(ScaleBoxTo(*tweens, fingerContainer, kPressedScale, 0.5f))
-      .Append(FadeTo(*tweens, touchedImage, 1.0f, 0.3f))
-      .Append(MoveBoxTo(*tweens, controlContainer, start + glm::vec2(0.0f, kDragDistance), kDragSeconds))
-      .Append(FadeTo(*tweens, touchedImage, 0.0f, 0.2f))
-      .Append(ScaleBoxTo(*tweens, fingerContainer, kLiftedScale, 0.5f))
-      .Append(FadeTo(*tweens, fingerImage, 0.0f, 0.2f))
-      .AppendInterval(kHintPauseSeconds)
+  finger_hint::Build(*tweens, {fingerImage, touchedImage, controlContainer, fingerContainer},
+                     glm::vec2(controlInitialPosition))
       .LinkTo(Object());
 }
 

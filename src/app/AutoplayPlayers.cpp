@@ -77,7 +77,10 @@ void AutoplayPlayers::Poll(Input& input, double seconds) {
     if (!names.empty()) input.SetConnectedPads(std::move(names));
     padsPlugged = true;
   }
-  if (!FindPage()) return;
+  if (!FindPage()) {
+    menus.Poll(input, seconds);  // a scene without a match: the tutorial, played by the pointer
+    return;
+  }
   // Everyone joins before PLAY is tapped.
   if (page->ActiveInHierarchy() && !Join(input)) return;
   menus.Poll(input, seconds);

@@ -29,7 +29,7 @@ class SceneObject;
 /// the bull), away from a nearby bull, dashing when a target is close, deciding every quarter second.
 /// Soccer: the soccer bot's way (SoccerAutoplay::Steer) toward the goal its own side attacks, dashing once
 /// lined up behind the ball, deciding every tenth of a second. Decisions come from the scene as it stands,
-/// so a run replays exactly from its seed.
+/// so a run replays exactly from its seed. A scene without a match (the tutorial) is left to `menus`.
 class AutoplayPlayers : public InputBackend {
 public:
   /// Bots at most: one per local player.

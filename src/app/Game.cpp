@@ -175,7 +175,9 @@ int RunGame(const LaunchOptions& options) {
 
   // Follows the scenes from the first: the report says which the run played, and sums up the first match.
   RunReport report(engine, seed, options.report);
-  const std::string first = options.scene.empty() ? std::string(kFirstScene) : options.scene;
+  // The demonstration run records the match itself, not the intro and the tutorial before it.
+  const std::string_view start = options.videoTest ? kSoccerSceneName : kFirstScene;
+  const std::string first = options.scene.empty() ? std::string(start) : options.scene;
   if (!engine.LoadSceneNow(first)) return 2;  // the log names the scenes there are
 
   const Run run{.engine = engine, .options = options, .report = report};

@@ -27,6 +27,7 @@
 #include "game/soccer/LevelManagerSoccerMode.h"
 #include "game/soccer/SoccerMatchSounds.h"
 #include "game/soccer/SoccerModeSaveData.h"
+#include "game/ui/POITrackerBall.h"
 #include "game/ui/UIManagerSoccerMode.h"
 #include "game/ui/VideoTestMode.h"
 
@@ -191,7 +192,11 @@ void BuildScene(Scene& scene, bool videoTest) {
       BuildSoccerInterface(scene, manager, joystick, *cameraRig.FindChild("Main Camera"), catalogue);
   BuildSoccerLocalPlayerTags(scene, manager);
   SceneObject& mainCamera = *cameraRig.FindChild("Main Camera");
-  if (Camera* camera = mainCamera.GetComponent<Camera>()) BuildSoccerBallIndicator(scene, *camera, ball);
+  if (Camera* camera = mainCamera.GetComponent<Camera>()) {
+    POITrackerBall& indicator = BuildSoccerBallIndicator(scene, *camera, ball);
+    // The banner strip lines the bottom edge all match long: the marker sits above it.
+    if (AdCardView* cards = AdCardView::Instance(owner)) indicator.KeepClear.emplace_back(cards->Banner);
+  }
   if (videoTest) {
     auto& demo = scene.CreateObject("VideoTestMode").AddComponent<VideoTestMode>();
     demo.levelManager = &manager;

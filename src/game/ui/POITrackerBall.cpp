@@ -7,6 +7,7 @@
 #include "widgets/Image.h"
 #include "widgets/RectTransform.h"
 
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
@@ -61,6 +62,30 @@ POITrackerBall::Placement POITrackerBall::Place(glm::vec3 projected, glm::vec2 s
   return placement;
 }
 
+glm::vec2 POITrackerBall::ClearOf(glm::vec2 at, glm::vec2 half, const ScreenRect& area, glm::vec2 screen) {
+  const glm::vec2 low(area.x, area.y);
+  const glm::vec2 high = low + glm::vec2(area.width, area.height);
+  if (at.x + half.x <= low.x || at.x - half.x >= high.x || at.y + half.y <= low.y || at.y - half.y >= high.y) {
+    return at;
+  }
+  const glm::vec2 middle = 0.5f * screen;
+  const glm::vec2 centre = 0.5f * (low + high);
+  glm::vec2 best = at;
+  float shortest = INFINITY;
+  const auto consider = [&](bool facesMiddle, glm::vec2 moved) {
+    const float distance = glm::length(moved - at);
+    if (facesMiddle && distance < shortest) {
+      shortest = distance;
+      best = moved;
+    }
+  };
+  consider(centre.y < middle.y, {at.x, high.y + half.y});
+  consider(centre.y > middle.y, {at.x, low.y - half.y});
+  consider(centre.x < middle.x, {high.x + half.x, at.y});
+  consider(centre.x > middle.x, {low.x - half.x, at.y});
+  return best;
+}
+
 void POITrackerBall::OnFirstActivation() {
   if (!CheckRequiredReferences(*this, "POITrackerBall", {{"MainCam", MainCam}, {"rectTransform", rectTransform}})) {
     return;
@@ -74,10 +99,23 @@ void POITrackerBall::OnFrameTick() {
   RectTransform* indicator = rectTransform.Get();
   if (ball == nullptr || camera == nullptr || indicator == nullptr) return;
   const glm::ivec2 size = GetInput().ScreenSize();
-  const Placement placement = Place(camera->WorldToScreenPoint(ball->Position(), size), glm::vec2(size), buffer);
+  const glm::vec3 projected = camera->WorldToScreenPoint(ball->Position(), size);
+  Placement placement = Place(projected, glm::vec2(size), buffer);
   indicator->Object().SetActive(placement.offScreen);
+  glm::vec2 at(placement.at.x, placement.at.y);
+  if (placement.offScreen && !KeepClear.empty()) {
+    const ScreenRect extent = indicator->PixelRect();
+    const glm::vec2 half = 0.5f * glm::vec2(extent.width, extent.height);
+    for (const Ref<RectTransform>& area : KeepClear) {
+      const RectTransform* rect = area.Get();
+      if (rect != nullptr && rect->Object().ActiveInHierarchy()) at = ClearOf(at, half, rect->PixelRect(), glm::vec2(size));
+    }
+    // Moved off a panel in front of the camera: still aimed at the ball.
+    const glm::vec2 toward = glm::vec2(projected) - at;
+    if (projected.z > 0.0f && toward != glm::vec2(0.0f)) placement.arrowDegrees = glm::degrees(std::atan2(toward.y, toward.x));
+  }
   // Depth plays no part on a screen-space canvas.
-  indicator->SetScreenPosition({placement.at.x, placement.at.y});
+  indicator->SetScreenPosition(at);
   if (Image* pointer = arrow.Get(); pointer != nullptr && placement.offScreen) pointer->rotation = placement.arrowDegrees;
 }
 

@@ -3,8 +3,12 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+#include "render/Overlay2D.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include <vector>
 
 namespace tumble {
 
@@ -30,6 +34,10 @@ public:
   /// Turned to point from the indicator toward the ball (its picture points right, at 0 degrees);
   /// optional.
   Ref<Image> arrow;
+  /// Screen areas the shown indicator stays off (the banner strip along the bottom): one it would overlap
+  /// pushes it out past the area's side that faces the middle of the screen. The indicator's extent is
+  /// its rectangle's.
+  std::vector<Ref<RectTransform>> KeepClear;
 
   /// Share of the screen width that becomes `buffer` at first activation.
   static constexpr float kBufferShare = 0.07f;
@@ -45,6 +53,9 @@ public:
     float arrowDegrees = 0.0f;
   };
   static Placement Place(glm::vec3 projected, glm::vec2 screen, float buffer);
+  /// `at` (the middle of something `half` pixels each way) moved out of `area` past the area's side that
+  /// faces the middle of `screen`, the shortest such way; unchanged when they do not overlap.
+  static glm::vec2 ClearOf(glm::vec2 at, glm::vec2 half, const ScreenRect& area, glm::vec2 screen);
 
 protected:
   /// Checks the references; the buffer becomes kBufferShare of the screen width.

@@ -145,6 +145,40 @@ TEST_F(POITrackerBallTest, ABallBehindTheCameraShowsOnTheSideItIsOn) {
   }
 }
 
+TEST_F(POITrackerBallTest, AShownIndicatorStaysAboveAStripAlongTheBottomWhileTheStripIsUp) {
+  indicator->sizeDelta = {40.0f, 40.0f};
+  RectTransform& strip =
+      *MakeWidget<Image>(engine.GetScene(), *indicator->Object().Parent(), "Banner").GetComponent<RectTransform>();
+  strip.anchorMin = strip.anchorMax = strip.pivot = {0.0f, 0.0f};
+  strip.anchoredPosition = {200.0f, 0.0f};
+  strip.sizeDelta = {600.0f, 100.0f};
+  tracker->KeepClear.emplace_back(&strip);
+  const ScreenRect banner = strip.PixelRect();  // the canvas scales units to pixels
+  const float half = 0.5f * indicator->PixelRect().height;
+  struct Case {
+    const char* name;
+    float x;  // the ball's projection; 2000 pixels below the screen
+    bool stripUp;
+    float y;  // the indicator's middle
+  };
+  const Case cases[] = {
+      {"over the strip", banner.x + 0.5f * banner.width, true, banner.y + banner.height + half},
+      {"beside the strip", banner.x + banner.width + half + 1.0f, true, kBuffer},
+      {"over the strip taken down", banner.x + 0.5f * banner.width, false, kBuffer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    strip.Object().SetActive(c.stripUp);
+    ball->SetPosition(Ahead(c.x, -2000.0f));
+    engine.RunFrame(kFrame);
+    EXPECT_TRUE(Shown());
+    const ScreenRect rect = indicator->PixelRect();
+    EXPECT_NEAR(rect.x + 0.5f * rect.width, c.x, 1e-2f);
+    EXPECT_NEAR(rect.y + 0.5f * rect.height, c.y, 1e-2f);
+    EXPECT_NEAR(arrow->rotation, -90.0f, 1e-3f) << "still pointing down at the ball";
+  }
+}
+
 TEST_F(POITrackerBallTest, WithoutABallNothingMoves) {
   ball->SetPosition(Ahead(-900.0f, 300.0f));
   engine.RunFrame(kFrame);

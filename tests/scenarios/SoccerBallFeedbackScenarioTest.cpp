@@ -84,7 +84,9 @@ bool OnASeenWall(const glm::vec3& at) {
 
 TEST(SoccerBallFeedback, WallFlashesComeOnlyOnTheSeenWallsAndBouncesRumbleMediumOrHeavy) {
   int flashes = 0;
-  for (const std::uint32_t seed : {4u}) {
+  int impacts = 0;
+  // Seed 6 puts the ball on a goal's side net a few times; seed 4 along the walls.
+  for (const std::uint32_t seed : {4u, 6u}) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     const FeedbackRun run = PlayMatch(seed);
     for (const glm::vec3& at : run.flashes) {
@@ -92,10 +94,12 @@ TEST(SoccerBallFeedback, WallFlashesComeOnlyOnTheSeenWallsAndBouncesRumbleMedium
     }
     flashes += static_cast<int>(run.flashes.size());
     EXPECT_EQ(run.light, 0);
+    impacts += run.medium + run.heavy;
     std::printf("seed %u: %zu wall flashes; impacts: %d medium, %d heavy\n", seed, run.flashes.size(), run.medium,
                 run.heavy);
   }
   EXPECT_GT(flashes, 0) << "the matches had no wall hit to look at";
+  EXPECT_GT(impacts, 0) << "no bounce rumbled the pad";
 }
 
 }  // namespace

@@ -88,7 +88,14 @@ void PhysicsWorld::Impl::AddPair(const btPersistentManifold& manifold, bool pred
     const btManifoldPoint& point = manifold.getContactPoint(i);
     if (!counts(point)) continue;
     ContactPoint& out = contact.points[static_cast<std::size_t>(contact.pointCount++)];
-    out.position = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+    if (predictive) {
+      // A sweep's point holds the swept body's centre now (on A) and at the impact (on B), not the surfaces:
+      // the touch is the swept sphere's radius from the impact centre, against the normal.
+      const float swept = manifold.getBody0()->getCcdSweptSphereRadius();
+      out.position = FromBullet(point.getPositionWorldOnB() - point.m_normalWorldOnB * swept);
+    } else {
+      out.position = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+    }
     // Bullet's normal points from body 1 toward body 0; `a` is body 0 unless flipped.
     out.normal = FromBullet(point.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
     out.separation = point.getDistance();

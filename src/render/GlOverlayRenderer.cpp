@@ -4,8 +4,11 @@
 #include "render/Overlay2D.h"
 #include "render/Texture.h"
 
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace tumble {
@@ -112,15 +115,25 @@ std::uint32_t GlOverlayRenderer::TextureFor(const Texture& texture) {
 }
 
 void GlOverlayRenderer::AddQuad(std::uint32_t texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                                const glm::vec4& colour) {
+                                const glm::vec4& colour, float degrees) {
   if (runs.empty() || runs.back().texture != texture) {
     runs.push_back(Run{texture, static_cast<std::uint32_t>(vertices.size()), 0});
   }
+  glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+  if (degrees != 0.0f) {
+    const glm::vec2 centre = 0.5f * (min + max);
+    const float c = std::cos(glm::radians(degrees));
+    const float s = std::sin(glm::radians(degrees));
+    for (glm::vec2& corner : corners) {
+      const glm::vec2 d = corner - centre;
+      corner = centre + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    }
+  }
   // v runs down the image, y up the screen: the quad's top edge takes uvMin.y.
-  const Vertex bottomLeft{min, {uvMin.x, uvMax.y}, colour};
-  const Vertex bottomRight{{max.x, min.y}, uvMax, colour};
-  const Vertex topRight{max, {uvMax.x, uvMin.y}, colour};
-  const Vertex topLeft{{min.x, max.y}, uvMin, colour};
+  const Vertex bottomLeft{corners[0], {uvMin.x, uvMax.y}, colour};
+  const Vertex bottomRight{corners[1], uvMax, colour};
+  const Vertex topRight{corners[2], {uvMax.x, uvMin.y}, colour};
+  const Vertex topLeft{corners[3], uvMin, colour};
   vertices.insert(vertices.end(), {bottomLeft, bottomRight, topRight, bottomLeft, topRight, topLeft});
   runs.back().vertexCount += 6;
 }
@@ -145,7 +158,8 @@ void GlOverlayRenderer::Draw(const Overlay2D& overlay, glm::ivec2 screenSize) {
     switch (command.kind) {
       case OverlayCommand::Kind::Rect: AddQuad(whiteTexture, min, max, {0.0f, 0.0f}, {1.0f, 1.0f}, command.colour); break;
       case OverlayCommand::Kind::Image:
-        AddQuad(TextureFor(*command.texture), min, max, command.uv.min, command.uv.max, command.colour);
+        AddQuad(TextureFor(*command.texture), min, max, command.uv.min, command.uv.max, command.colour,
+                command.rotation);
         break;
       case OverlayCommand::Kind::Text: {
         const std::size_t count = command.font->Layout(overlay.Text(command), command.position, command.pixelSize,

@@ -45,8 +45,9 @@ private:
 
   explicit GlOverlayRenderer(GlProgram program);
   std::uint32_t TextureFor(const Texture& texture);
+  // `degrees` turns the quad anticlockwise about its centre.
   void AddQuad(std::uint32_t texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-               const glm::vec4& colour);
+               const glm::vec4& colour, float degrees = 0.0f);
   // The first `glyphCount` laid-out glyphs, moved by `offset` pixels.
   void AddText(std::uint32_t atlas, std::size_t glyphCount, glm::vec2 offset, const glm::vec4& colour);
 

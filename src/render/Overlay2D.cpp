@@ -9,13 +9,15 @@ void Overlay2D::DrawRect(const ScreenRect& rect, const glm::vec4& colour) {
   command.colour = colour;
 }
 
-void Overlay2D::DrawImage(const Texture& texture, const ScreenRect& rect, const glm::vec4& tint, const UvRect& uv) {
+void Overlay2D::DrawImage(const Texture& texture, const ScreenRect& rect, const glm::vec4& tint, const UvRect& uv,
+                          float rotation) {
   OverlayCommand& command = commands.emplace_back();
   command.kind = OverlayCommand::Kind::Image;
   command.rect = rect;
   command.colour = tint;
   command.uv = uv;
   command.texture = &texture;
+  command.rotation = rotation;
 }
 
 void Overlay2D::DrawText(const Font& font, std::string_view value, glm::vec2 position, float pixelSize,

@@ -51,6 +51,7 @@ struct OverlayCommand {
   glm::vec4 colour{1.0f};         ///< fill, tint or text colour
   UvRect uv;                      ///< Image
   const Texture* texture = nullptr;  ///< Image
+  float rotation = 0.0f;             ///< Image: degrees anticlockwise about the rectangle's centre
   const Font* font = nullptr;        ///< Text
   std::uint32_t textOffset = 0;      ///< Text: bytes into the overlay's text store
   std::uint32_t textLength = 0;
@@ -68,9 +69,10 @@ class Overlay2D {
 public:
   /// A filled rectangle.
   void DrawRect(const ScreenRect& rect, const glm::vec4& colour);
-  /// An image stretched over `rect`, upright (its top row at the rectangle's top), multiplied by `tint`.
+  /// An image stretched over `rect`, upright (its top row at the rectangle's top), multiplied by `tint`,
+  /// then turned `rotation` degrees anticlockwise about the rectangle's centre.
   void DrawImage(const Texture& texture, const ScreenRect& rect, const glm::vec4& tint = glm::vec4(1.0f),
-                 const UvRect& uv = {});
+                 const UvRect& uv = {}, float rotation = 0.0f);
   /// UTF-8 `text` at `pixelSize` with its first baseline through `position`, aligned by `style.align`.
   void DrawText(const Font& font, std::string_view text, glm::vec2 position, float pixelSize,
                 const glm::vec4& colour, const TextStyle& style = {});

@@ -102,7 +102,8 @@ void Image::Paint(PaintContext& context, const ScreenRect& pixels, glm::vec2 sca
   }
   UvRect uv = sprite.uv;
   ApplyFill(fillMethod, fillAmount, fillFromEnd, rect, uv);
-  if (rect.width > 0.0f && rect.height > 0.0f) context.overlay.DrawImage(*sprite.texture, rect, colour, uv);
+  const float turn = fillMethod == FillMethod::None ? rotation : 0.0f;
+  if (rect.width > 0.0f && rect.height > 0.0f) context.overlay.DrawImage(*sprite.texture, rect, colour, uv, turn);
 }
 
 }  // namespace tumble

@@ -41,6 +41,9 @@ public:
   bool preserveAspect = false;
   /// Interface units a border texel of the sprite takes on the screen.
   float borderScale = 1.0f;
+  /// Degrees the picture is turned anticlockwise about its rectangle's centre, as drawn; a whole picture
+  /// only (nine-slice and filled images stay upright). The rectangle itself does not turn.
+  float rotation = 0.0f;
 
   void Paint(PaintContext& context, const ScreenRect& pixels, glm::vec2 scale) const override;
 };

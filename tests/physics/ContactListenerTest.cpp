@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <vector>
 
 namespace tumble::test {
 namespace {
@@ -238,6 +239,34 @@ TEST_F(PhysicsFixture, AFastSweptBodyReportsItsImpactImpulse) {
   EXPECT_LT(ball.Object().Position().x, 0.0f);  // stopped at the wall
   EXPECT_EQ(presser.begins, 1);
   EXPECT_GT(presser.largestImpulse, 0.5f * 10.0f * 40.0f);
+}
+
+/// Keeps the points of the first contact that begins.
+struct FirstTouch : Component, ContactListener {
+  int begins = 0;
+  std::vector<glm::vec3> points;
+  void OnContactBegin(const Contact& contact) override {
+    if (begins++ > 0) return;
+    for (int i = 0; i < contact.pointCount; ++i) points.push_back(contact.points[static_cast<std::size_t>(i)].position);
+  }
+};
+
+TEST_F(PhysicsFixture, AFastSweptBodysContactPointIsOnTheSurfaceItHits) {
+  // The sweep's contact begins a step before the bodies meet; its point is still where they meet.
+  SceneObject& wall = GetScene().CreateObject("Wall");
+  wall.SetLocalPosition({0.25f, 1.0f, 0.0f});
+  wall.AddComponent<BoxCollider>().SetSize({0.5f, 2.0f, 2.0f});  // its face at x = 0
+  auto& touch = wall.AddComponent<FirstTouch>();
+  RigidBody& ball = MakeBall({-3.0f, 1.2f, 0.3f}, 0.3f, 1.0f);
+  ball.SetUseGravity(false);
+  ball.SetDetection(CollisionDetection::Continuous);
+  ball.SetVelocity({25.0f, 0.0f, 0.0f});
+  Step(20);
+  ASSERT_EQ(touch.begins, 1);
+  ASSERT_FALSE(touch.points.empty());
+  EXPECT_NEAR(touch.points[0].x, 0.0f, 0.02f);
+  EXPECT_NEAR(touch.points[0].y, 1.2f, 0.02f);
+  EXPECT_NEAR(touch.points[0].z, 0.3f, 0.02f);
 }
 
 }  // namespace

@@ -288,6 +288,22 @@ TEST_P(GlRenderTest, OverlayRectsBlendImagesStandUprightAndTextStaysInItsBox) {
   EXPECT_GT(dark, 200);
 }
 
+TEST_P(GlRenderTest, OverlayImagesTurnAnticlockwiseAboutTheirCentre) {
+  // A 2×2 image, rows from the top: red, green / blue, white.
+  const Texture image(2, 2, Texture::Format::Rgba8,
+                      {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+  const Rgba background = Encoded(render->Lighting().backgroundColour);
+  render->Overlay().DrawImage(image, {100, 20, 60, 20}, glm::vec4(1.0f), {}, 90.0f);
+  Frame();
+  // A quarter turn left: the top row stands on the left, the top-left red at the bottom; the wide
+  // rectangle now stands tall about the same centre (130, 30).
+  EXPECT_TRUE(Near(Pixel(125, 10), {255, 0, 0, 255}, 24));
+  EXPECT_TRUE(Near(Pixel(125, 50), {0, 255, 0, 255}, 24));
+  EXPECT_TRUE(Near(Pixel(135, 10), {0, 0, 255, 255}, 24));
+  EXPECT_TRUE(Near(Pixel(135, 50), {255, 255, 255, 255}, 24));
+  EXPECT_TRUE(Near(Pixel(105, 30), background, 0)) << "the unturned rectangle's end is clear";
+}
+
 TEST_P(GlRenderTest, ScreenshotsAreUprightPngsOfTheLastFrame) {
   render->Overlay().DrawRect({0, 0, kWidth, 20}, {1, 0, 0, 1});  // a red strip along the bottom
   Frame();

@@ -179,6 +179,39 @@ TEST_F(PaintTest, FillShowsPartOfTheImage) {
   EXPECT_TRUE(Paint().empty());
 }
 
+TEST_F(PaintTest, OnlyAWholePictureTurnsItsRectangleStaysPut) {
+  RectTransform& rect = MakeRect("Arrow", {100.0f, 100.0f}, {80.0f, 40.0f});
+  rect.pivot = {0.0f, 0.0f};
+  auto& image = rect.Object().AddComponent<Image>();
+  image.sprite.texture = &texture;
+  image.rotation = 135.0f;
+  struct Case {
+    const char* name;
+    Image::FillMethod method;
+    glm::vec4 border;
+    float drawnTurn;
+  };
+  const Case cases[] = {
+      {"whole picture", Image::FillMethod::None, glm::vec4(0.0f), 135.0f},
+      {"filled", Image::FillMethod::Horizontal, glm::vec4(0.0f), 0.0f},
+      {"nine slices", Image::FillMethod::None, glm::vec4(2.0f), 0.0f},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    image.fillMethod = test.method;
+    image.fillAmount = 0.5f;
+    image.sprite.border = test.border;
+    const auto commands = Paint();
+    ASSERT_FALSE(commands.empty());
+    for (const OverlayCommand& command : commands) EXPECT_EQ(command.rotation, test.drawnTurn);
+  }
+  image.sprite.border = glm::vec4(0.0f);
+  image.fillMethod = Image::FillMethod::None;
+  const auto commands = Paint();
+  ASSERT_EQ(commands.size(), 1u);
+  ExpectRect(commands[0].rect, {100, 100, 80, 40});
+}
+
 TEST_F(PaintTest, NineSlicesKeepTheCornersAtTheirSize) {
   RectTransform& rect = MakeRect("Row", {0.0f, 0.0f}, {100.0f, 40.0f});
   rect.pivot = {0.0f, 0.0f};

@@ -34,6 +34,9 @@ static_assert(kWallDepth > kSoccerGoalDepth + 1.0f);
 // high comes down on the pitch.
 constexpr float kBoundaryTop = 40.0f;
 constexpr float kPostRadius = 0.08f;
+// Metres the goal's side linings stand proud of the end walls' faces: hidden behind the posts.
+constexpr float kGoalLining = 0.06f;
+static_assert(kGoalLining < kPostRadius);
 // The goal volume starts this far behind the goal line: a ball has crossed it (or nearly, the beach
 // ball) by the time it touches the volume.
 constexpr float kGoalVolumeBehindLine = 0.6f;
@@ -253,6 +256,15 @@ Goal AddGoal(Scene& scene, SceneObject& walls, const std::string& name, float en
   // Over the mouth and the net from the crossbar up: nothing flies over the bar into the goal or out of it.
   const glm::vec2 overZ = along(0.0f, kSoccerGoalDepth);
   AddUnseen(scene, frame, "Over", {{-halfMouth, overZ.x}, {halfMouth, overZ.y}}, kSoccerGoalHeight, kBoundaryTop);
+  // The end wall's halves reach in behind the goal line as the goal's sides, where the net is seen and no
+  // wall: an unseen lining a hair proud of them takes the ball there, so a bounce off the side net does not
+  // flash as a wall hit does.
+  for (const float side : {-1.0f, 1.0f}) {
+    const float inner = side * (halfMouth - kGoalLining);
+    const float outer = side * (halfMouth + kWallThickness);
+    AddUnseen(scene, frame, side < 0.0f ? "SideLeft" : "SideRight",
+              {{std::fmin(inner, outer), overZ.x}, {std::fmax(inner, outer), overZ.y}}, 0.0f, kWallHeight);
+  }
   for (const float side : {-1.0f, 1.0f}) {
     AddBar(scene, frame, side < 0.0f ? "PostLeft" : "PostRight", {side * halfMouth, 0.0f, line},
            {side * halfMouth, kSoccerGoalHeight, line}, kPostRadius, true);

@@ -2,9 +2,11 @@
 
 #include "content/characters/CharacterLayers.h"
 #include "content/cameras/MatchCameraRig.h"
+#include "content/fx/EffectTemplates.h"
 #include "content/fx/EffectsManagerBuilder.h"
 #include "content/services/AdCardView.h"
 #include "content/services/ServiceTemplates.h"
+#include "content/soccer/SoccerBallIndicator.h"
 #include "content/soccer/SoccerBalls.h"
 #include "content/soccer/SoccerCatalogue.h"
 #include "content/soccer/SoccerCharacters.h"
@@ -21,9 +23,11 @@
 #include "game/match/RememberPlayers.h"
 #include "game/services/AdManager.h"
 #include "game/services/FacebookManager.h"
+#include "game/soccer/BallDoThingsOnBounce.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
 #include "game/soccer/SoccerMatchSounds.h"
 #include "game/soccer/SoccerModeSaveData.h"
+#include "game/ui/POITrackerBall.h"
 #include "game/ui/UIManagerSoccerMode.h"
 #include "game/ui/VideoTestMode.h"
 
@@ -34,6 +38,7 @@
 #include "engine/Scene.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
+#include "render/Camera.h"
 #include "render/MeshRenderer.h"
 #include "render/RenderSystem.h"
 
@@ -85,6 +90,9 @@ SceneObject& BuildBall(Scene& scene) {
   auto& body = ball.AddComponent<RigidBody>();
   body.SetDetection(CollisionDetection::Continuous);
   ball.AddComponent<RememberPlayers>();
+  // Hard bounces rumble the pad; wall hits flash.
+  ball.AddComponent<BallDoThingsOnBounce>().reflectionEffectPrefab =
+      scene.GetEngine().GetResources().Load(kWallFlashTemplatePath);
   // Hidden from the start rather than from the manager's first frame, which would let it fall a step.
   ball.SetActive(false);
   return ball;
@@ -183,6 +191,12 @@ void BuildScene(Scene& scene, bool videoTest) {
   const SoccerInterfaceParts ui =
       BuildSoccerInterface(scene, manager, joystick, *cameraRig.FindChild("Main Camera"), catalogue);
   BuildSoccerLocalPlayerTags(scene, manager);
+  SceneObject& mainCamera = *cameraRig.FindChild("Main Camera");
+  if (Camera* camera = mainCamera.GetComponent<Camera>()) {
+    POITrackerBall& indicator = BuildSoccerBallIndicator(scene, *camera, ball);
+    // The banner strip lines the bottom edge all match long: the marker sits above it.
+    if (AdCardView* cards = AdCardView::Instance(owner)) indicator.KeepClear.emplace_back(cards->Banner);
+  }
   if (videoTest) {
     auto& demo = scene.CreateObject("VideoTestMode").AddComponent<VideoTestMode>();
     demo.levelManager = &manager;

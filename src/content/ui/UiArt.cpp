@@ -205,6 +205,31 @@ void DrawLock(Canvas& canvas) {
   canvas.Paint(Union({Disc({64.0f, 78.0f}, 7.0f), Segment({64.0f, 80.0f}, {64.0f, 96.0f}, 3.5f)}), kInk);
 }
 
+// The ball's edge marker: a pentagon in the middle and five patches cut by the rim.
+void DrawBall(Canvas& canvas) {
+  constexpr float kRadius = 64.0f - kMargin - kOutline;
+  const Sdf ball = Disc(kIconCentre, kRadius);
+  canvas.Paint(Grow(ball, kOutline), kInk);
+  canvas.Paint(ball, kWhite);
+  const auto corner = [](float radius, int i) {
+    // The picture's y runs down: -90 degrees is straight up.
+    const float angle = glm::radians(-90.0f + 72.0f * static_cast<float>(i));
+    return kIconCentre + radius * glm::vec2(std::cos(angle), std::sin(angle));
+  };
+  std::vector<glm::vec2> pentagon;
+  for (int i = 0; i < 5; ++i) pentagon.push_back(corner(17.0f, i));
+  canvas.Paint(Polygon(pentagon), kInk);
+  for (int i = 0; i < 5; ++i) canvas.Paint(Intersect(Disc(corner(50.0f, i), 14.0f), ball), kInk);
+}
+
+// The tip at x = 121, the base 23 texels behind it; the outline stays inside the picture. Half a texel off
+// the grid, so that the straight base's rim falls inside texels and comes out soft.
+void DrawArrow(Canvas& canvas) {
+  const Sdf head = Polygon({{121.5f, 64.0f}, {98.5f, 46.0f}, {98.5f, 82.0f}});
+  canvas.Paint(Grow(head, kOutline), kInk);
+  canvas.Paint(head, kWhite);
+}
+
 // Four keycaps, one over three, as a half of the keyboard lies under a hand.
 Sdf KeyCluster(float top) {
   const glm::vec2 half{15.0f, 15.0f};
@@ -286,6 +311,8 @@ const std::array<Picture, kUiArtNames.size()> kPictures{{
     {kArtPadSony, 128, 128, glm::vec4(0.0f), DrawPadSony},
     {kArtCheck, 128, 128, glm::vec4(0.0f), DrawCheck},
     {kArtLock, 128, 128, glm::vec4(0.0f), DrawLock},
+    {kArtBall, 128, 128, glm::vec4(0.0f), DrawBall},
+    {kArtArrow, 128, 128, glm::vec4(0.0f), DrawArrow},
 }};
 
 const Picture* FindPicture(std::string_view name) {

@@ -29,12 +29,16 @@ inline constexpr std::string_view kArtPad = "ui/pad";                    ///< 12
 inline constexpr std::string_view kArtPadSony = "ui/padsony";            ///< 128², a pad with its sticks side by side
 inline constexpr std::string_view kArtCheck = "ui/check";                ///< 128², a white tick on a green disc
 inline constexpr std::string_view kArtLock = "ui/lock";                  ///< 128², a closed padlock
+inline constexpr std::string_view kArtBall = "ui/ball";                  ///< 128², a football: white, dark patches
+/// 128², a white arrowhead pointing right at the picture's right edge, the middle clear: turned about
+/// its centre, it points out from whatever sits in the middle.
+inline constexpr std::string_view kArtArrow = "ui/arrow";
 
 /// Every picture RegisterUiArt makes.
-inline constexpr std::array<std::string_view, 18> kUiArtNames{
+inline constexpr std::array<std::string_view, 20> kUiArtNames{
     kArtCircle, kArtRing,  kArtRounded, kArtPill,   kArtSoft,     kArtChick,    kArtBull, kArtPlayer,
     kArtFinger, kArtTouch, kArtCrown,   kArtChickOutline, kArtKeysLeft, kArtKeysRight, kArtPad, kArtPadSony,
-    kArtCheck,  kArtLock,
+    kArtCheck,  kArtLock,  kArtBall,    kArtArrow,
 };
 
 /// Draws every picture of kUiArtNames and adds it to `render` as an RGBA texture; a name already there

@@ -105,6 +105,9 @@ const std::vector<PictureCase>& Pictures() {
        Texel{64, 110}},
       {kArtCheck, 128, 128, {{{64, 24}, {66, 189, 82, 255}}, {{46, 76}, kWhite}}, false, std::nullopt},
       {kArtLock, 128, 128, {{{64, 20}, {219, 224, 235, 255}}, {{36, 100}, {255, 199, 46, 255}}}, false, Texel{64, 40}},
+      {kArtBall, 128, 128, {{{64, 64}, {33, 20, 20, 255}}, {{64, 38}, kWhite}, {{64, 16}, {33, 20, 20, 255}}}, false,
+       std::nullopt},
+      {kArtArrow, 128, 128, {{{106, 64}, kWhite}, {{124, 64}, {33, 20, 20, 255}}}, false, Texel{64, 64}},
   };
   return cases;
 }

@@ -1,10 +1,15 @@
 #include "content/soccer/SoccerBalls.h"
 
+#include "content/fx/EffectTemplates.h"
 #include "game/match/Constants.h"
+#include "game/soccer/BallDoThingsOnBounce.h"
 
+#include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "physics/RigidBody.h"
 #include "physics/SphereCollider.h"
 #include "render/MeshRenderer.h"
 
@@ -97,6 +102,16 @@ Template MakeSoccerBallTemplate(const SoccerBallDesign& design) {
     Paint(root, design);
   };
   return look;
+}
+
+SceneObject& BuildSoccerBallBody(Scene& scene, const glm::vec3& position) {
+  SceneObject& ball = scene.CreateObject("SoccerBall");
+  ball.SetLayer(Constants::LayerRagdoll);
+  ball.SetPosition(position);
+  ball.AddComponent<RigidBody>().SetDetection(CollisionDetection::Continuous);
+  ball.AddComponent<BallDoThingsOnBounce>().reflectionEffectPrefab =
+      scene.GetEngine().GetResources().Load(kWallFlashTemplatePath);
+  return ball;
 }
 
 void RegisterSoccerBallTemplates(Resources& resources) {

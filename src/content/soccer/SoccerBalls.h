@@ -12,6 +12,8 @@
 namespace tumble {
 
 class Resources;
+class Scene;
+class SceneObject;
 
 /// A ball of the soccer catalogue as the designer made it: its look and collider (the template) and the
 /// physics its body takes at kick-off (mass, drag and angular drag go to the catalogue entry).
@@ -49,6 +51,11 @@ std::string SoccerBallPath(std::string_view name);
 /// bounce) and the meshes. The match manager makes it a child of the ball body, whose mass and drag it sets
 /// from the catalogue.
 Template MakeSoccerBallTemplate(const SoccerBallDesign& design);
+
+/// The ball's body at `position`, the object its look goes under: a continuously detected rigid body on the
+/// muscles' layer (characters push the ball with their bodies; their capsules pass through it) whose hard
+/// bounces rumble the pad and whose wall hits flash (BallDoThingsOnBounce).
+SceneObject& BuildSoccerBallBody(Scene& scene, const glm::vec3& position);
 
 /// Registers every design's template under its path.
 void RegisterSoccerBallTemplates(Resources& resources);

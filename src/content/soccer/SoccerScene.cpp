@@ -2,7 +2,6 @@
 
 #include "content/characters/CharacterLayers.h"
 #include "content/cameras/MatchCameraRig.h"
-#include "content/fx/EffectTemplates.h"
 #include "content/fx/EffectsManagerBuilder.h"
 #include "content/services/AdCardView.h"
 #include "content/services/ServiceTemplates.h"
@@ -19,11 +18,9 @@
 #include "content/soccer/SoccerTeamKits.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
-#include "game/match/Constants.h"
 #include "game/match/RememberPlayers.h"
 #include "game/services/AdManager.h"
 #include "game/services/FacebookManager.h"
-#include "game/soccer/BallDoThingsOnBounce.h"
 #include "game/soccer/LevelManagerSoccerMode.h"
 #include "game/soccer/SoccerMatchSounds.h"
 #include "game/soccer/SoccerModeSaveData.h"
@@ -83,16 +80,8 @@ constexpr glm::vec3 kMarkerColour{1.0f, 0.86f, 0.20f};
 /// The ball body, hidden until the first kick-off: its look and collider come from the chosen ball's
 /// template, made its child by the manager.
 SceneObject& BuildBall(Scene& scene) {
-  SceneObject& ball = scene.CreateObject("SoccerBall");
-  // The muscles' layer: characters push the ball with their bodies, and their capsules pass through it.
-  ball.SetLayer(Constants::LayerRagdoll);
-  ball.SetPosition(kSoccerBallSpot);
-  auto& body = ball.AddComponent<RigidBody>();
-  body.SetDetection(CollisionDetection::Continuous);
+  SceneObject& ball = BuildSoccerBallBody(scene, kSoccerBallSpot);
   ball.AddComponent<RememberPlayers>();
-  // Hard bounces rumble the pad; wall hits flash.
-  ball.AddComponent<BallDoThingsOnBounce>().reflectionEffectPrefab =
-      scene.GetEngine().GetResources().Load(kWallFlashTemplatePath);
   // Hidden from the start rather than from the manager's first frame, which would let it fall a step.
   ball.SetActive(false);
   return ball;

@@ -3,6 +3,7 @@
 #include "content/cameras/MatchCameraRig.h"
 #include "content/characters/CharacterLayers.h"
 #include "content/fx/EffectsManagerBuilder.h"
+#include "content/soccer/SoccerBalls.h"
 #include "content/soccer/SoccerCatalogue.h"
 #include "content/soccer/SoccerPitch.h"
 #include "content/soccer/SoccerScene.h"
@@ -11,7 +12,6 @@
 #include "content/ui/UiArt.h"
 #include "game/characters/CharacterThirdPerson.h"
 #include "game/characters/VirtualJoystickControllerWithAction.h"
-#include "game/match/Constants.h"
 #include "game/soccer/SoccerModeData.h"
 #include "game/soccer/SoccerIntro.h"
 #include "game/soccer/SoccerModeSaveData.h"
@@ -48,12 +48,8 @@ constexpr glm::vec2 kHintStart{-260.0f, 150.0f};
 
 /// The chosen ball (the catalogue's first when none is chosen) on a body of its own, as a kick-off makes it.
 void BuildBall(Scene& scene, const SoccerModeData& catalogue, const SoccerModeSaveData& save) {
-  SceneObject& ball = scene.CreateObject("SoccerBall");
-  // The muscles' layer: characters push the ball with their bodies, and their capsules pass through it.
-  ball.SetLayer(Constants::LayerRagdoll);
-  ball.SetPosition(kBallSpot);
-  auto& body = ball.AddComponent<RigidBody>();
-  body.SetDetection(CollisionDetection::Continuous);
+  SceneObject& ball = BuildSoccerBallBody(scene, kBallSpot);
+  auto& body = *ball.GetComponent<RigidBody>();
   const SoccerModeData::BallData& design = catalogue.FindBallData(save.GetSelectedBallID());
   body.SetMass(design.Mass());
   body.SetDrag(design.Drag());

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BounceCase{"exactly150", {5.0f, 5.0f, 10.0f}, true, 1, 0},
                       BounceCase{"over150", {10.0f, 7.0f, 2.0f}, true, 0, 1},
                       BounceCase{"over150 without haptics", {10.0f, 7.0f, 2.0f}, false, 0, 0}),
-    [](const ::testing::TestParamInfo<BounceCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<BounceCase>& caseInfo) {
+      std::string name = caseInfo.param.name;
       for (char& ch : name) {
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       }

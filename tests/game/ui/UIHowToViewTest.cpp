@@ -305,7 +305,7 @@ TEST_F(UIHowToViewTest, TheOkayButtonAsksForTheSoccerMatch) {
   RunToOkay();
   rig.okay->Click();
   EXPECT_FALSE(built);  // at the end of the frame
-  Frame();
+  engine.RunFrame(kStep);  // not Frame(): the rig's objects go with the scene
   EXPECT_TRUE(built);
   EXPECT_EQ(engine.GetScene().Name(), UIHowToView::kNextScene);
 }

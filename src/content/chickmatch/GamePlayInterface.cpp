@@ -4,7 +4,6 @@
 #include "content/chickmatch/PopUpEffect.h"
 #include "content/chickmatch/RosterColours.h"
 #include "content/chickmatch/StartPage.h"
-#include "content/soccer/SoccerScene.h"
 #include "content/ui/InterfaceKit.h"
 #include "content/ui/MatchHud.h"
 #include "content/ui/SceneSwitchButton.h"
@@ -16,6 +15,7 @@
 #include "game/characters/VirtualJoystickDisplay.h"
 #include "game/match/LevelManager.h"
 #include "game/fx/SelfDestroyAfterNSecs.h"
+#include "game/soccer/LevelManagerSoccerMode.h"
 #include "game/ui/BullActionView.h"
 #include "game/ui/CountDownDisplay.h"
 #include "game/ui/CountDownDisplayWithImages.h"
@@ -106,7 +106,7 @@ SceneObject& BuildStartPage(Builder& b, LevelManager& manager) {
         "Up to 4 players: dash to join (Right Ctrl for the arrows, A on a pad)",
         22.0f, {1.0f, 1.0f, 1.0f, 0.7f});
 
-  BuildSceneSwitchButton(b.scene, root, "SOCCER", kSoccerSceneName, b.Art(kArtPill));
+  BuildSceneSwitchButton(b.scene, root, "SOCCER", LevelManagerSoccerMode::kSceneName, b.Art(kArtPill));
 
   auto& start = root.AddComponent<StartPage>();
   start.Manager = &manager;

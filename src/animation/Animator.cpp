@@ -346,16 +346,29 @@ void Animator::WriteBones() {
   }
 }
 
+RootMotionReceiver* Animator::Receiver() {
+  // The one found before, while it lives: a search casts every component of the object.
+  if (const Component* owner = receiverOwner.Get(); owner != nullptr && !owner->IsDestroying()) return receiver;
+  receiverOwner.Reset();
+  receiver = nullptr;
+  for (const auto& component : Object().Components()) {
+    if (component->IsDestroying()) continue;
+    if (auto* found = dynamic_cast<RootMotionReceiver*>(component.get())) {
+      receiverOwner = component.get();
+      receiver = found;
+      break;
+    }
+  }
+  return receiver;
+}
+
 void Animator::DeliverRootMotion() {
   SceneObject& self = Object();
   deltaPosition = self.Rotation() * (pose.RootDeltaPosition() * self.LossyScale());
   deltaRotation = Euler(0.0f, pose.RootDeltaYaw(), 0.0f);
-  for (const auto& component : self.Components()) {
-    if (component->IsDestroying()) continue;
-    if (auto* receiver = dynamic_cast<RootMotionReceiver*>(component.get())) {
-      receiver->OnAnimatorMove(deltaPosition, deltaRotation);
-      return;
-    }
+  if (RootMotionReceiver* target = Receiver()) {
+    target->OnAnimatorMove(deltaPosition, deltaRotation);
+    return;
   }
   if (!applyRootMotion) return;
   self.SetPose(self.Position() + deltaPosition, glm::normalize(deltaRotation * self.Rotation()));

@@ -17,6 +17,7 @@
 namespace tumble {
 
 class AnimationSystem;
+class RootMotionReceiver;
 
 /// Plays an AnimatorController on its object (the model whose child objects are the rig's bones). The
 /// controller is held by shared pointer: content registers each once per process and many animators share
@@ -130,6 +131,8 @@ private:
   void ConsumeTriggers(const AnimatorController::Transition& transition);
   void EvaluateTransitions();
   void WriteBones();
+  /// The first live RootMotionReceiver among the object's components, or nullptr; kept while it lives.
+  RootMotionReceiver* Receiver();
   void DeliverRootMotion();
 
   std::shared_ptr<const AnimatorController> controller;
@@ -155,6 +158,8 @@ private:
   glm::quat deltaRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
   AnimationSystem* system = nullptr;
+  Ref<Component> receiverOwner;  // the component `receiver` is; empty until one is found
+  RootMotionReceiver* receiver = nullptr;
   mutable std::vector<std::string> warnedNames;
 };
 

@@ -317,6 +317,15 @@ TEST_F(AnimatorTest, AReceiverGetsTheRootMotionInstead) {
   Step(60);
   EXPECT_LT(YawError(sink.turned, 90.0f), 0.5f);
   EXPECT_LT(YawError(rig.Rotation(), 90.0f), 1e-3f);
+
+  // Once the receiver goes, the animator moves its object itself; a new receiver takes over again.
+  sink.Destroy();
+  Step(60);
+  EXPECT_LT(YawError(rig.Rotation(), 180.0f), 0.5f);
+  auto& next = rig.AddComponent<MotionSink>();
+  Step(60);
+  EXPECT_EQ(next.calls, 60);
+  EXPECT_LT(YawError(rig.Rotation(), 180.0f), 1e-3f);
 }
 
 TEST_F(AnimatorTest, WithoutApplyRootMotionTheObjectStays) {

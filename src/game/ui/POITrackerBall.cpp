@@ -98,6 +98,11 @@ void POITrackerBall::OnFrameTick() {
   const Camera* camera = MainCam.Get();
   RectTransform* indicator = rectTransform.Get();
   if (ball == nullptr || camera == nullptr || indicator == nullptr) return;
+  // A hidden ball (between a goal and the kick-off) is nowhere to point at.
+  if (!ball->ActiveInHierarchy()) {
+    indicator->Object().SetActive(false);
+    return;
+  }
   const glm::ivec2 size = GetInput().ScreenSize();
   const glm::vec3 projected = camera->WorldToScreenPoint(ball->Position(), size);
   Placement placement = Place(projected, glm::vec2(size), buffer);

@@ -27,7 +27,7 @@ class POITrackerBall : public Component {
 public:
   /// The camera that renders the match; required.
   Ref<Camera> MainCam;
-  /// The ball; none: nothing happens.
+  /// The ball; none: nothing happens; hidden: neither is the indicator.
   Ref<SceneObject> BallObject;
   /// The indicator, placed by its pivot; required.
   Ref<RectTransform> rectTransform;

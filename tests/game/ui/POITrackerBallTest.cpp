@@ -191,6 +191,18 @@ TEST_F(POITrackerBallTest, WithoutABallNothingMoves) {
   EXPECT_EQ(IndicatorAt(), before);
 }
 
+TEST_F(POITrackerBallTest, AHiddenBallHidesTheIndicatorUntilItShowsAgain) {
+  ball->SetPosition(Ahead(-900.0f, 300.0f));
+  engine.RunFrame(kFrame);
+  ASSERT_TRUE(Shown());
+  ball->SetActive(false);  // taken off the pitch for the kick-off
+  engine.RunFrame(kFrame);
+  EXPECT_FALSE(Shown());
+  ball->SetActive(true);
+  engine.RunFrame(kFrame);
+  EXPECT_TRUE(Shown());
+}
+
 TEST_F(POITrackerBallTest, WithoutACameraItDisablesItselfAtTheFirstActivation) {
   auto& bare = engine.GetScene().CreateObject("Bare").AddComponent<POITrackerBall>();
   bare.rectTransform = indicator;

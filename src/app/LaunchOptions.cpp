@@ -100,9 +100,9 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(const std::vector<std
       ->check(kNotEmpty);
   CLI::Option* autoplayOption = app.add_flag(
       "--autoplay", options.autoplay,
-      "A bot plays the human's side through the real input path: it taps PLAY, steers the joystick "
-      "and plays again from the result page. Without it nobody starts the match, so a headless run "
-      "waits in Idle until --frames runs out");
+      "A bot plays the human's side through the real input path: it follows the tutorial's guide, taps "
+      "PLAY, steers the joystick and plays again from the result page. Without it nobody gets through the "
+      "tutorial or starts the match, so a headless run waits until --frames runs out");
   app.add_option("--players", options.players,
                  "With --autoplay: N local players (1 to 4) join on the start page, each a bot on its own "
                  "device (the keyboard's left half, its right half, then scripted pads), and play the match")

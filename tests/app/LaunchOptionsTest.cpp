@@ -115,7 +115,7 @@ TEST(LaunchOptions, HelpVersionAndErrorsEndTheRun) {
     const char* fragment;
   } cases[] = {
       {{"--help"}, 0, "--data-dir"},
-      {{"--help"}, 0, "waits in Idle"},
+      {{"--help"}, 0, "gets through the tutorial"},
       {{"--report"}, 2, "--report"},
       {{"--version"}, 0, "tumble "},
       {{"--bogus"}, 2, "--bogus"},

@@ -92,10 +92,12 @@ Routine UIHowToView::Tutorial() {
   controlContainer->anchoredPosition = glm::vec2(controlInitialPosition);
   co_await Seconds{kStepPauseSeconds};
 
-  // Tap: only a press that begins from here on counts (a held pointer shows no Down edge).
+  // Tap: only a press that begins from here on counts (a held pointer shows no Down edge). A player
+  // without a pointer (a pad, the keyboard alone) taps with the confirm button; the stick or the arrows
+  // drag and the dash button releases, so no one is held here.
   sequence1 = TapHint();
   SetGuide("Tap screen");
-  while (!GetInput().PointerDown()) co_await NextFrame{};
+  while (!GetInput().PointerDown() && !GetInput().GetButtonDown(Input::kButtonSubmit)) co_await NextFrame{};
 
   CompleteAndKill(sequence1);
   sequence2 = DragHint();

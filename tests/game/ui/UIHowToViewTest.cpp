@@ -5,6 +5,7 @@
 #include "game/ui/FingerHint.h"
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/InputBackend.h"
 #include "engine/Log.h"
 #include "tween/TweenSystem.h"
@@ -35,13 +36,18 @@ constexpr int kPatience = 40;  // frames a timed step may take at most
 /// The finger on the screen: what the next frame's poll does with the primary pointer.
 class TestFinger : public InputBackend {
 public:
-  enum class Next { Nothing, Press, Release, Tap };
+  enum class Next { Nothing, Press, Release, Tap, Confirm };
   Next next = Next::Nothing;
+  bool confirming = false;  // "Submit" held since the last poll
 
   void Poll(Input& input, double) override {
     const glm::vec2 at{640.0f, 200.0f};
     if (next == Next::Press || next == Next::Tap) input.PointerPressed(at);
     if (next == Next::Release || next == Next::Tap) input.PointerReleased(at);
+    // Enter, or a pad's confirm: pressed for one poll.
+    if (confirming) input.ReleaseButton(Input::kButtonSubmit);
+    confirming = next == Next::Confirm;
+    if (confirming) input.PressButton(Input::kButtonSubmit);
     next = Next::Nothing;
   }
 };
@@ -192,8 +198,17 @@ TEST_P(UIHowToViewTapTest, OnlyAPressThatBeginsDuringTheTapStepCounts) {
 
 INSTANTIATE_TEST_SUITE_P(Touches, UIHowToViewTapTest,
                          ::testing::Values(TapCase{"TapDuringReady", TestFinger::Next::Tap, false},
-                                           TapCase{"PressHeldFromReady", TestFinger::Next::Press, true}),
+                                           TapCase{"PressHeldFromReady", TestFinger::Next::Press, true},
+                                           TapCase{"ConfirmDuringReady", TestFinger::Next::Confirm, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A player on a pad or the keyboard alone has no pointer to tap with: the confirm button (a pad's south
+// button, Enter) taps for them; the stick or the arrows drag and the dash button releases.
+TEST_F(UIHowToViewTest, AConfirmPressTapsForAPlayerWithoutAPointer) {
+  RunUntil("Tap screen");
+  Frame(TestFinger::Next::Confirm);
+  EXPECT_EQ(rig.Guide(), "Drag to move");
+}
 
 /// The joystick's move frame by frame from the tap ('1' moving, '0' still), and the frame whose start
 /// goes on to the release step (-1: none).

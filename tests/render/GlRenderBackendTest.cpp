@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -307,7 +308,9 @@ TEST_P(GlRenderTest, OverlayImagesTurnAnticlockwiseAboutTheirCentre) {
 TEST_P(GlRenderTest, ScreenshotsAreUprightPngsOfTheLastFrame) {
   render->Overlay().DrawRect({0, 0, kWidth, 20}, {1, 0, 0, 1});  // a red strip along the bottom
   Frame();
-  const std::string path = ::testing::TempDir() + "render-test-shot.png";
+  // One file per quality and process: CTest runs the qualities (and other checkouts' suites) side by side.
+  const std::string path = ::testing::TempDir() + "render-test-shot-" + std::string(QualityName(GetParam())) + "-" +
+                           std::to_string(getpid()) + ".png";
   ASSERT_TRUE(gl->SavePng(path, kWidth, kHeight));
   const std::unique_ptr<Texture> shot = Texture::Load(path);
   std::remove(path.c_str());

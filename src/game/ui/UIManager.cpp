@@ -12,6 +12,8 @@
 #include "game/ui/ScoreView.h"
 
 #include "engine/Log.h"
+#include "game/ui/ShowPanel.h"
+
 #include "engine/RequiredReferences.h"
 #include "engine/SceneObject.h"
 
@@ -19,20 +21,11 @@
 
 namespace tumble {
 
-namespace {
-
-template <class T>
-void Show(const Ref<T>& panel, bool shown) {
-  if (T* component = panel.Get()) component->Object().SetActive(shown);
-}
-
-}  // namespace
-
 void UIManager::OnCreation() {
-  Show(InitialCountDownDisplay, false);
-  Show(GameCountDownDisplay, false);
-  Show(JoystickDisplay, false);
-  Show(SummaryView, false);
+  ShowPanel(InitialCountDownDisplay, false);
+  ShowPanel(GameCountDownDisplay, false);
+  ShowPanel(JoystickDisplay, false);
+  ShowPanel(SummaryView, false);
 }
 
 void UIManager::OnFirstActivation() {
@@ -69,21 +62,21 @@ void UIManager::LevelManager_GameStateChanged(GameState state) {
   BullActionView* popUps = BullActionEffectView.Get();
   switch (state) {
     case GameState::Countdown:
-      Show(InitialCountDownDisplay, true);
-      Show(GameCountDownDisplay, false);
+      ShowPanel(InitialCountDownDisplay, true);
+      ShowPanel(GameCountDownDisplay, false);
       if (initial != nullptr) initial->SyncWithTimer(*manager);
-      Show(JoystickDisplay, false);
-      Show(SummaryView, false);
+      ShowPanel(JoystickDisplay, false);
+      ShowPanel(SummaryView, false);
       if (leaderboard != nullptr) leaderboard->StartTracking(*manager);
       if (gauge != nullptr) gauge->LinkPlayer(*manager);
       break;
     case GameState::GamePlay: {
       auto* joystick = dynamic_cast<VirtualJoystickController*>(manager->PlayerController.Get());
       if (joystick != nullptr && joystickDisplay != nullptr) joystickDisplay->AttachController(joystick);
-      Show(JoystickDisplay, joystick != nullptr);
+      ShowPanel(JoystickDisplay, joystick != nullptr);
       if (popUps != nullptr) popUps->StartBullActionEffect(*manager);
-      Show(InitialCountDownDisplay, false);
-      Show(GameCountDownDisplay, true);
+      ShowPanel(InitialCountDownDisplay, false);
+      ShowPanel(GameCountDownDisplay, true);
       if (clock != nullptr) clock->SyncWithTimer(*manager);
       if (tags != nullptr) {
         for (const auto& [character, control] : manager->AllCharactersAndControllers()) {
@@ -93,10 +86,10 @@ void UIManager::LevelManager_GameStateChanged(GameState state) {
       break;
     }
     case GameState::End:
-      Show(InitialCountDownDisplay, false);
-      Show(GameCountDownDisplay, false);
-      Show(JoystickDisplay, false);
-      Show(SummaryView, true);
+      ShowPanel(InitialCountDownDisplay, false);
+      ShowPanel(GameCountDownDisplay, false);
+      ShowPanel(JoystickDisplay, false);
+      ShowPanel(SummaryView, true);
       if (tags != nullptr) tags->StopTrackingAll();
       if (leaderboard != nullptr) leaderboard->StopTracking(*manager);
       if (gauge != nullptr) gauge->UnlinkPlayer(*manager);

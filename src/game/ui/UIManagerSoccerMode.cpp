@@ -7,6 +7,8 @@
 #include "game/ui/SummaryView.h"
 
 #include "engine/Log.h"
+#include "game/ui/ShowPanel.h"
+
 #include "engine/RequiredReferences.h"
 #include "engine/SceneObject.h"
 
@@ -14,21 +16,12 @@
 
 namespace tumble {
 
-namespace {
-
-template <class T>
-void Show(const Ref<T>& panel, bool shown) {
-  if (T* component = panel.Get()) component->Object().SetActive(shown);
-}
-
-}  // namespace
-
 void UIManagerSoccerMode::OnCreation() {
   instance.Set(*this);
-  Show(InitialCountDownDisplay, false);
-  Show(GameCountDownDisplay, false);
-  Show(Summary, false);
-  Show(VFXView, false);
+  ShowPanel(InitialCountDownDisplay, false);
+  ShowPanel(GameCountDownDisplay, false);
+  ShowPanel(Summary, false);
+  ShowPanel(VFXView, false);
 }
 
 void UIManagerSoccerMode::OnFirstActivation() {
@@ -59,24 +52,24 @@ void UIManagerSoccerMode::LevelManager_GameStateChanged(GameState state) {
   SummaryView* summary = Summary.Get();
   switch (state) {
     case GameState::Countdown:
-      Show(InitialCountDownDisplay, true);
-      Show(GameCountDownDisplay, false);
+      ShowPanel(InitialCountDownDisplay, true);
+      ShowPanel(GameCountDownDisplay, false);
       if (initial != nullptr) initial->SyncWithTimer(*manager);
       break;
     case GameState::GamePlay:
-      Show(InitialCountDownDisplay, false);
-      Show(GameCountDownDisplay, true);
+      ShowPanel(InitialCountDownDisplay, false);
+      ShowPanel(GameCountDownDisplay, true);
       if (clock != nullptr) clock->SyncWithTimer(*manager);
-      Show(VFXView, true);
+      ShowPanel(VFXView, true);
       if (vfx != nullptr) vfx->StartTracking(*manager);
       break;
     case GameState::End:
-      Show(InitialCountDownDisplay, false);
-      Show(GameCountDownDisplay, false);
+      ShowPanel(InitialCountDownDisplay, false);
+      ShowPanel(GameCountDownDisplay, false);
       if (vfx != nullptr) vfx->StopTracking(*manager);
       if (summary != nullptr) summary->ShowResult(*manager);
-      Show(Summary, true);
-      Show(VFXView, false);
+      ShowPanel(Summary, true);
+      ShowPanel(VFXView, false);
       break;
     case GameState::Idle: break;
   }

@@ -7,21 +7,14 @@
 #include "game/ui/ResultView.h"
 
 #include "engine/Log.h"
+#include "game/ui/ShowPanel.h"
+
 #include "engine/RequiredReferences.h"
 #include "engine/SceneObject.h"
 
 #include <utility>
 
 namespace tumble {
-
-namespace {
-
-template <class T>
-void Show(const Ref<T>& panel, bool shown) {
-  if (T* component = panel.Get()) component->Object().SetActive(shown);
-}
-
-}  // namespace
 
 void UIManagerZombieMode::OnFirstActivation() {
   if (!CheckRequiredReferences(*this, "UIManagerZombieMode", {{"levelManager", levelManager}})) return;
@@ -45,28 +38,28 @@ void UIManagerZombieMode::LevelManager_GameStateChanged(GameState state) {
   CountDownDisplay* clock = GameCountDownDisplay.Get();
   switch (state) {
     case GameState::Countdown:
-      Show(InitialCountDownDisplay, true);
-      Show(GameCountDownDisplay, false);
+      ShowPanel(InitialCountDownDisplay, true);
+      ShowPanel(GameCountDownDisplay, false);
       if (initial != nullptr) initial->SyncWithTimer(*manager);
-      Show(JoystickDisplay, false);
-      Show(SummaryView, false);
+      ShowPanel(JoystickDisplay, false);
+      ShowPanel(SummaryView, false);
       break;
     case GameState::GamePlay: {
       auto* joystick = dynamic_cast<VirtualJoystickController*>(manager->PlayerController.Get());
       if (VirtualJoystickDisplay* display = JoystickDisplay.Get(); display != nullptr && joystick != nullptr) {
         display->AttachController(joystick);
       }
-      Show(JoystickDisplay, joystick != nullptr);
-      Show(InitialCountDownDisplay, false);
-      Show(GameCountDownDisplay, true);
+      ShowPanel(JoystickDisplay, joystick != nullptr);
+      ShowPanel(InitialCountDownDisplay, false);
+      ShowPanel(GameCountDownDisplay, true);
       if (clock != nullptr) clock->SyncWithTimer(*manager);
       break;
     }
     case GameState::End:
-      Show(InitialCountDownDisplay, false);
-      Show(GameCountDownDisplay, false);
-      Show(JoystickDisplay, false);
-      Show(SummaryView, true);
+      ShowPanel(InitialCountDownDisplay, false);
+      ShowPanel(GameCountDownDisplay, false);
+      ShowPanel(JoystickDisplay, false);
+      ShowPanel(SummaryView, true);
       break;
     case GameState::Idle: break;
   }

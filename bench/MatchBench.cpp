@@ -94,7 +94,8 @@ struct Match {
 
 void BM_ChickMatchFrame(benchmark::State& state) {
   const int chicks = static_cast<int>(state.range(0));
-  Match match(1, state.range(1) != 0);
+  const bool levelOfDetail = state.range(1) != 0;
+  Match match(1, levelOfDetail);
   for (int i = 0; i < 60 * 4; ++i) match.engine.RunFrame(kFrame);  // the start tap and the countdown
   match.AddChicks(chicks - match.AliveChicks());
   for (int i = 0; i < 60; ++i) match.engine.RunFrame(kFrame);  // settle and warm every buffer
@@ -116,7 +117,7 @@ void BM_ChickMatchFrame(benchmark::State& state) {
     const std::uint64_t made = bench::AllocationCount() - before;  // the frame's own, not this loop's counting
     bulletSeconds += match.systems.physics.LastBulletStepSeconds();
     aliveChicks += match.AliveChicks();
-    kinematic += match.KinematicShare();
+    if (levelOfDetail) kinematic += match.KinematicShare();  // none is held with it off: no scan to pollute the caches
     if (events.Quiet()) {
       allocations += made;
       ++quietFrames;

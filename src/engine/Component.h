@@ -3,7 +3,9 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
+#include <array>
 #include <cstdint>
+#include <concepts>
 
 namespace tumble {
 
@@ -25,6 +27,8 @@ class Time;
 /// - `OnFirstActivation` once, before its first tick of any kind.
 /// - `OnPhysicsTick` per fixed step, `OnFrameTick` per frame, `OnLateTick` after all frame ticks.
 /// - `OnDestroy` at the end of the frame in which it (or its object) was destroyed, if it was created.
+/// A tick phase visits only the components whose class overrides its hook: most components tick in one phase
+/// or none, and a match has thousands of them.
 class Component : public Referable {
 public:
   Component() = default;
@@ -75,6 +79,21 @@ private:
   friend class SceneObject;
   friend class RoutineScheduler;
 
+  enum TickPhase : std::uint8_t { kPhysicsPhase, kFramePhase, kLatePhase, kTickPhases };
+
+  /// The phases whose hook T's class (or one between it and Component) overrides, as bits. `&T::OnFrameTick`
+  /// names Component's own hook when no class overrode it; an override is protected or private in its class,
+  /// which cannot be named from here, and that fails the test too: it counts as an override.
+  template <class T>
+  static constexpr std::uint8_t TickPhasesOf() {
+    using Hook = void (Component::*)();
+    const bool physics = !requires { { &T::OnPhysicsTick } -> std::same_as<Hook>; };
+    const bool frame = !requires { { &T::OnFrameTick } -> std::same_as<Hook>; };
+    const bool late = !requires { { &T::OnLateTick } -> std::same_as<Hook>; };
+    return static_cast<std::uint8_t>((physics ? 1u << kPhysicsPhase : 0u) | (frame ? 1u << kFramePhase : 0u) |
+                                     (late ? 1u << kLatePhase : 0u));
+  }
+
   SceneObject* object = nullptr;
   bool enabled = true;
   bool created = false;            // OnCreation has run
@@ -83,7 +102,8 @@ private:
   bool awaitingFirstActivation = false;
   bool pendingCreation = false;    // added during an open build
   bool destroying = false;
-  std::int32_t tickIndex = -1;     // slot in the scene's tick list
+  std::uint8_t tickPhases = (1u << kTickPhases) - 1;  // the phases it ticks in, as bits (AddComponent narrows them)
+  std::array<std::int32_t, kTickPhases> tickIndex{-1, -1, -1};  // slot in each phase's list, or -1
   std::uint32_t runningRoutines = 0;
 };
 

@@ -215,8 +215,11 @@ void Scene::RunFirstActivations() {
       component->awaitingFirstActivation = false;
       if (component->firstActivated || component->destroying || !component->IsActiveAndEnabled()) continue;
       component->firstActivated = true;
-      component->tickIndex = static_cast<std::int32_t>(ticking.size());
-      ticking.push_back(component);
+      for (std::size_t phase = 0; phase < Component::kTickPhases; ++phase) {
+        if ((component->tickPhases & (1u << phase)) == 0) continue;
+        component->tickIndex[phase] = static_cast<std::int32_t>(ticking[phase].members.size());
+        ticking[phase].members.push_back(component);
+      }
       Call<&Component::OnFirstActivation>(*component, "OnFirstActivation");
     }
     startBatch.clear();
@@ -224,19 +227,20 @@ void Scene::RunFirstActivations() {
 }
 
 template <auto Hook>
-void Scene::RunTicks(const char* hookName) {
-  const std::size_t count = ticking.size();  // components started during the phase wait for the next one
+void Scene::RunTicks(Component::TickPhase phase, const char* hookName) {
+  const std::vector<Component*>& members = ticking[phase].members;
+  const std::size_t count = members.size();  // components started during the phase wait for the next one
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = ticking[i];
+    Component* component = members[i];
     if (component != nullptr && !component->destroying && component->IsActiveAndEnabled()) {
       Call<Hook>(*component, hookName);
     }
   }
 }
 
-void Scene::RunPhysicsTicks() { RunTicks<&Component::OnPhysicsTick>("OnPhysicsTick"); }
-void Scene::RunFrameTicks() { RunTicks<&Component::OnFrameTick>("OnFrameTick"); }
-void Scene::RunLateTicks() { RunTicks<&Component::OnLateTick>("OnLateTick"); }
+void Scene::RunPhysicsTicks() { RunTicks<&Component::OnPhysicsTick>(Component::kPhysicsPhase, "OnPhysicsTick"); }
+void Scene::RunFrameTicks() { RunTicks<&Component::OnFrameTick>(Component::kFramePhase, "OnFrameTick"); }
+void Scene::RunLateTicks() { RunTicks<&Component::OnLateTick>(Component::kLatePhase, "OnLateTick"); }
 
 // Destruction -----------------------------------------------------------------------------------------
 
@@ -277,10 +281,12 @@ void Scene::FinishFrame() {
     std::erase_if(objects, [](const std::unique_ptr<SceneObject>& object) { return object->freed; });
     hasObjectsToFree = false;
   }
-  if (tickingHasGaps) {
-    std::erase(ticking, nullptr);
-    for (std::size_t i = 0; i < ticking.size(); ++i) ticking[i]->tickIndex = static_cast<std::int32_t>(i);
-    tickingHasGaps = false;
+  for (std::size_t phase = 0; phase < Component::kTickPhases; ++phase) {
+    TickList& list = ticking[phase];
+    if (!list.hasGaps) continue;
+    std::erase(list.members, nullptr);
+    for (std::size_t i = 0; i < list.members.size(); ++i) list.members[i]->tickIndex[phase] = static_cast<std::int32_t>(i);
+    list.hasGaps = false;
   }
 }
 
@@ -327,10 +333,12 @@ void Scene::DestroyComponentNow(Component& component) {
 }
 
 void Scene::Forget(Component& component) {
-  if (component.tickIndex >= 0) {
-    ticking[static_cast<std::size_t>(component.tickIndex)] = nullptr;
-    component.tickIndex = -1;
-    tickingHasGaps = true;
+  for (std::size_t phase = 0; phase < Component::kTickPhases; ++phase) {
+    std::int32_t& index = component.tickIndex[phase];
+    if (index < 0) continue;
+    ticking[phase].members[static_cast<std::size_t>(index)] = nullptr;
+    index = -1;
+    ticking[phase].hasGaps = true;
   }
   if (component.awaitingFirstActivation) std::erase(awaitingStart, &component);
   std::replace(awaitingCreation.begin(), awaitingCreation.end(), &component, static_cast<Component*>(nullptr));

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <span>
@@ -101,14 +102,18 @@ private:
   void Forget(Component& component);
   void DetachFromParent(SceneObject& object);
   template <auto Hook>
-  void RunTicks(const char* hookName);
+  void RunTicks(Component::TickPhase phase, const char* hookName);
 
   Engine& engine;
   std::string name;
   std::vector<std::unique_ptr<SceneObject>> objects;  // every object, in creation order
   std::vector<SceneObject*> roots;                     // top-level objects, in order
-  std::vector<Component*> ticking;       // started components in start order; nullptr where one went away
-  bool tickingHasGaps = false;
+  /// A phase's started components, in start order; nullptr where one went away.
+  struct TickList {
+    std::vector<Component*> members;
+    bool hasGaps = false;
+  };
+  std::array<TickList, Component::kTickPhases> ticking;
   std::vector<Component*> awaitingStart;  // enabled since the last first-activation pass
   std::vector<Component*> startBatch;     // scratch for that pass, kept for its capacity
   std::vector<Component*> awaitingCreation;  // added during an open build

@@ -151,7 +151,9 @@ private:
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent takes component types");
-  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  component->tickPhases = Component::TickPhasesOf<T>();
+  return static_cast<T&>(Attach(std::move(component)));
 }
 
 template <class T>

@@ -356,5 +356,54 @@ TEST_F(SceneFixture, ASystemKeptFromEnableReadsEmptyOnceItIsGone) {
   engine.RemoveSystem(second);
 }
 
+// A phase visits the components whose class overrides its hook, however the override is declared (here,
+// inherited, public or private), in the order they started, with one gone from between them.
+TEST_F(SceneFixture, EachTickPhaseVisitsItsOverridersInStartOrder) {
+  class Inheriting : public Recorder {
+  public:
+    using Recorder::Recorder;
+  };
+  struct NoHooks : Component {};
+  struct PublicLate : Component {
+    explicit PublicLate(std::vector<std::string>& lines) : journal(lines) {}
+    void OnLateTick() override { journal.push_back("late:Late"); }
+    std::vector<std::string>& journal;
+  };
+  class PrivatePhysics : public Component {
+  public:
+    explicit PrivatePhysics(std::vector<std::string>& lines) : journal(lines) {}
+
+  private:
+    void OnPhysicsTick() override { journal.push_back("physics:Physics"); }
+    std::vector<std::string>& journal;
+  };
+  GetScene().CreateObject("a").AddComponent<Recorder>(journal, "a");
+  GetScene().CreateObject("none").AddComponent<NoHooks>();
+  GetScene().CreateObject("late").AddComponent<PublicLate>(journal);
+  auto& gone = GetScene().CreateObject("gone").AddComponent<Recorder>(journal, "gone");
+  GetScene().CreateObject("inheriting").AddComponent<Inheriting>(journal, "inheriting");
+  GetScene().CreateObject("physics").AddComponent<PrivatePhysics>(journal);
+  Step(3);
+  gone.Destroy();
+  Step();
+  TakeJournal();
+
+  for (int frame = 0; frame < 3; ++frame) Step();  // at 1/60 s a frame, at least one physics step
+  std::vector<std::string> physics, frames, late;
+  for (const std::string& line : TakeJournal()) {
+    if (line.ends_with(":Physics")) physics.push_back(line);
+    if (line.ends_with(":Frame")) frames.push_back(line);
+    if (line.ends_with(":Late")) late.push_back(line);
+  }
+  ASSERT_FALSE(physics.empty());
+  ASSERT_EQ(physics.size() % 3, 0u) << "each step visits all three";
+  EXPECT_EQ(std::vector<std::string>(physics.begin(), physics.begin() + 3),
+            (std::vector<std::string>{"a:Physics", "inheriting:Physics", "physics:Physics"}));
+  EXPECT_EQ(frames, (std::vector<std::string>{"a:Frame", "inheriting:Frame", "a:Frame", "inheriting:Frame",
+                                              "a:Frame", "inheriting:Frame"}));
+  EXPECT_EQ(late, (std::vector<std::string>{"a:Late", "late:Late", "inheriting:Late", "a:Late", "late:Late",
+                                            "inheriting:Late", "a:Late", "late:Late", "inheriting:Late"}));
+}
+
 }  // namespace
 }  // namespace tumble::test

@@ -111,6 +111,7 @@ struct ColliderNative {
   bool settled = false;                         // `body`, `shape` and `object` agree with the hierarchy
   bool reshape = false;                         // its size or centre changed: the shape is edited at the next sync
   bool queued = false;                          // on the world's list of pending colliders
+  btDbvtNode* staticLeaf = nullptr;             // its own static object's leaf in the world's staticBounds
 };
 
 /// What game code did to a body that is not built yet, or whose mass or kind changes at the next sync: the
@@ -233,6 +234,11 @@ struct PhysicsWorld::Impl {
   void ApplyBodySettings(BodyNative& native);
   void AddObject(btCollisionObject& object, int layer, bool isRigid);
   void RemoveObject(btCollisionObject& object, bool isRigid);
+  /// Bullet's bounds of a collider's own object, and its leaf in staticBounds, after it moved or changed size.
+  void RefreshBounds(ColliderNative& native);
+  /// The layers some object outside staticBounds is on: a query that looks at none of them meets only
+  /// static colliders.
+  std::uint32_t MovingLayers() const;
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   /// Whether anyone listens to the collider's contacts (cached per components version).
   bool Listened(Collider& collider) const;
@@ -264,6 +270,12 @@ struct PhysicsWorld::Impl {
   std::vector<BodyNative*> pendingBodies;         // to build, rebuild or reshape at the next sync
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // still held by a body until the next sync
   btNodeStack queryStack;  // overlap queries' broadphase walk, kept for its capacity
+  // The static colliders' own objects again, in a tree of their own (leaves hold their broadphase proxies),
+  // for the queries that can meet nothing else: a character's ground probe walks these few leaves instead of
+  // Bullet's broadphase, where every body is (Bullet refreshes every object's bounds each step, so none rests
+  // in its tree of fixed objects). Bullet's simulation does not use it.
+  btDbvt staticBounds;
+  std::array<int, 32> movingPerLayer{};  // objects in the world outside staticBounds, by layer
   bool structureDirty = false;                    // something is pending: the next sync has work
   int syncCount = 0;
   std::uint32_t nextSequence = 1;

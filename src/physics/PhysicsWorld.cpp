@@ -274,6 +274,20 @@ float PhysicsWorld::Impl::LinearDamping(float drag) const {
   return static_cast<float>(std::clamp(1.0 - std::pow(1.0 / (1.0 + drag * dt), 1.0 / dt), 0.0, 1.0));
 }
 
+namespace {
+
+btDbvtVolume ProxyBounds(const btCollisionObject& object) {
+  const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+  return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+}
+
+/// A collider's own object that stays where it was put (a body's trigger moves with it).
+bool RestsInStaticBounds(const btCollisionObject& object, bool isRigid) {
+  return !isRigid && object.isStaticObject();
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::AddObject(btCollisionObject& object, int layer, bool isRigid) {
   const int group = static_cast<int>(1u << static_cast<unsigned>(layer));
   if (isRigid) {
@@ -281,14 +295,46 @@ void PhysicsWorld::Impl::AddObject(btCollisionObject& object, int layer, bool is
   } else {
     world.addCollisionObject(&object, group, -1);
   }
+  if (object.getBroadphaseHandle() == nullptr) return;
+  if (RestsInStaticBounds(object, isRigid)) {
+    auto& native = *static_cast<ColliderNative*>(object.getUserPointer());
+    native.staticLeaf = staticBounds.insert(ProxyBounds(object), object.getBroadphaseHandle());
+  } else {
+    ++movingPerLayer[static_cast<std::size_t>(layer)];
+  }
 }
 
 void PhysicsWorld::Impl::RemoveObject(btCollisionObject& object, bool isRigid) {
+  if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+    if (RestsInStaticBounds(object, isRigid)) {
+      auto& native = *static_cast<ColliderNative*>(object.getUserPointer());
+      if (native.staticLeaf != nullptr) staticBounds.remove(native.staticLeaf);
+      native.staticLeaf = nullptr;
+    } else {
+      --movingPerLayer[static_cast<std::size_t>(LayerOfProxy(proxy))];
+    }
+  }
   if (isRigid) {
     world.removeRigidBody(static_cast<btRigidBody*>(&object));
   } else {
     world.removeCollisionObject(&object);
   }
+}
+
+void PhysicsWorld::Impl::RefreshBounds(ColliderNative& native) {
+  world.updateSingleAabb(native.object.get());
+  if (native.staticLeaf != nullptr) {
+    btDbvtVolume bounds = ProxyBounds(*native.object);
+    staticBounds.update(native.staticLeaf, bounds);
+  }
+}
+
+std::uint32_t PhysicsWorld::Impl::MovingLayers() const {
+  std::uint32_t layers = 0;
+  for (std::size_t layer = 0; layer < movingPerLayer.size(); ++layer) {
+    if (movingPerLayer[layer] > 0) layers |= 1u << layer;
+  }
+  return layers;
 }
 
 void PhysicsWorld::Impl::QueueCollider(ColliderNative& native) {
@@ -512,7 +558,7 @@ void PhysicsWorld::Impl::Reshape(ColliderNative& native) {
     native.pushedPosition = object.Position();
     native.pushedRotation = object.Rotation();
     native.object->setWorldTransform(ColliderPose(collider, native.pushedPosition, native.pushedRotation));
-    world.updateSingleAabb(native.object.get());
+    RefreshBounds(native);
   }
   if (native.body != nullptr && !collider.IsTrigger()) {
     native.body->reshape = true;
@@ -777,7 +823,7 @@ void PhysicsWorld::Impl::SyncBeforeStep() {
     native->pushedPosition = position;
     native->pushedRotation = rotation;
     native->object->setWorldTransform(ColliderPose(*native->collider, position, rotation));
-    world.updateSingleAabb(native->object.get());
+    RefreshBounds(*native);
   }
 }
 

@@ -31,28 +31,36 @@ RaycastHit MakeHit(const PhysicsWorld::Impl& impl, const btCollisionObject* obje
 /// The compound child index of a ray or sweep hit, or −1.
 int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info != nullptr ? info->m_triangleIndex : -1; }
 
-/// The leaves of both broadphase trees whose boxes meet `bounds`, to `walk.Process`, in the order of Bullet's
-/// own walk (collideTV: depth first, the moving objects' tree first), ending as soon as `walk.Done()`: a
-/// query whose buffer is full, or a sweep that hit at its start, would learn nothing from the rest (a search
-/// of 30 m covers the whole arena).
+/// The leaves of `tree` whose boxes meet `bounds`, to `walk.Process`, depth first as Bullet walks its trees;
+/// false once `walk.Done()`.
+template <class Walk>
+bool WalkTree(const btDbvt& tree, const btDbvtVolume& bounds, btNodeStack& stack, Walk& walk) {
+  if (tree.m_root == nullptr) return true;
+  stack.resize(0);
+  stack.push_back(tree.m_root);
+  do {
+    const btDbvtNode* node = stack[stack.size() - 1];
+    stack.pop_back();
+    if (!Intersect(node->volume, bounds)) continue;
+    if (node->isinternal()) {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+      continue;
+    }
+    walk.Process(node);
+    if (walk.Done()) return false;
+  } while (stack.size() > 0);
+  return true;
+}
+
+/// The leaves of both broadphase trees whose boxes meet `bounds`, in the order of Bullet's own walk
+/// (collideTV: depth first, the moving objects' tree first), ending as soon as `walk.Done()`: a query whose
+/// buffer is full, or a sweep that hit at its start, would learn nothing from the rest (a search of 30 m
+/// covers the whole arena).
 template <class Walk>
 void WalkBroadphase(btDbvtBroadphase& broadphase, const btDbvtVolume& bounds, btNodeStack& stack, Walk& walk) {
   for (const btDbvt& tree : broadphase.m_sets) {
-    if (tree.m_root == nullptr) continue;
-    stack.resize(0);
-    stack.push_back(tree.m_root);
-    do {
-      const btDbvtNode* node = stack[stack.size() - 1];
-      stack.pop_back();
-      if (!Intersect(node->volume, bounds)) continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-        continue;
-      }
-      walk.Process(node);
-      if (walk.Done()) return;
-    } while (stack.size() > 0);
+    if (!WalkTree(tree, bounds, stack, walk)) return;
   }
 }
 
@@ -260,7 +268,13 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
   low.setMin(to);
   high.setMax(to);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(low - reach, high + reach);
-  WalkBroadphase(impl->broadphase, bounds, impl->queryStack, sweep);
+  // The closest hit does not depend on the order the candidates come in (but for two at exactly the same
+  // distance), so a sweep that can meet only static colliders walks their tree alone.
+  if ((layerMask & impl->MovingLayers()) == 0) {
+    WalkTree(impl->staticBounds, bounds, impl->queryStack, sweep);
+  } else {
+    WalkBroadphase(impl->broadphase, bounds, impl->queryStack, sweep);
+  }
   if (!callback.hasHit()) return false;
   hit = MakeHit(*impl, callback.m_hitCollisionObject, callback.child, callback.m_hitPointWorld,
                 callback.m_hitNormalWorld.normalized(), callback.m_closestHitFraction * maxDistance);

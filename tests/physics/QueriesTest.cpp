@@ -276,5 +276,34 @@ TEST_F(QueriesTest, ASphereCastMeetsABoxFaceEdgeOrTouchAsBulletDoes) {
   EXPECT_LT(hit.distance, 0.5f);
 }
 
+// A sweep that looks only at layers without bodies walks the static colliders alone: it must still see each
+// change to them, and a body that comes onto one of its layers.
+TEST_F(QueriesTest, ASphereCastOnStaticLayersSeesTheWorldAsItIsNow) {
+  MakeFloor();
+  BoxCollider& shelf = MakeWall({0.0f, 1.0f, 0.0f}, {1.0f, 0.2f, 1.0f}, "Shelf");
+  shelf.Object().SetLayer(2);
+  MakeBall({5.0f, 3.0f, 0.0f}).Object().SetLayer(1);
+  Step();
+  constexpr std::uint32_t kLooked = (1u << 0) | (1u << 2);
+  const auto heightUnder = [this](float x) {
+    RaycastHit hit;
+    EXPECT_TRUE(physics.SphereCast({x, 5.0f, 0.0f}, 0.1f, {0.0f, -1.0f, 0.0f}, 10.0f, hit, kLooked));
+    return hit.point.y;
+  };
+  EXPECT_NEAR(heightUnder(0.8f), 0.0f, kTolerance) << "beside the shelf";
+  shelf.SetSize({2.0f, 0.2f, 2.0f});
+  EXPECT_NEAR(heightUnder(0.8f), 1.1f, kTolerance) << "the grown shelf";
+
+  RigidBody& crate = MakeCrate({0.8f, 3.0f, 0.0f});
+  crate.Object().SetLayer(2);
+  EXPECT_NEAR(heightUnder(0.8f), 3.5f, kTolerance) << "a body on a looked-at layer";
+  crate.Object().Destroy();
+  shelf.Destroy();
+  Step();
+  EXPECT_NEAR(heightUnder(0.8f), 0.0f, kTolerance) << "both gone";
+  MakeWall({0.8f, 2.0f, 0.0f}, {1.0f, 0.2f, 1.0f}, "Late");
+  EXPECT_NEAR(heightUnder(0.8f), 2.1f, kTolerance) << "a static collider added since";
+}
+
 }  // namespace
 }  // namespace tumble::test

@@ -236,9 +236,6 @@ struct PhysicsWorld::Impl {
   void RemoveObject(btCollisionObject& object, bool isRigid);
   /// Bullet's bounds of a collider's own object, and its leaf in staticBounds, after it moved or changed size.
   void RefreshBounds(ColliderNative& native);
-  /// The layers some object outside staticBounds is on: a query that looks at none of them meets only
-  /// static colliders.
-  std::uint32_t MovingLayers() const;
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   /// Whether anyone listens to the collider's contacts (cached per components version).
   bool Listened(Collider& collider) const;
@@ -276,6 +273,7 @@ struct PhysicsWorld::Impl {
   // in its tree of fixed objects). Bullet's simulation does not use it.
   btDbvt staticBounds;
   std::array<int, 32> movingPerLayer{};  // objects in the world outside staticBounds, by layer
+  std::uint32_t movingLayers = 0;        // the layers with any: a query that looks at none meets only static colliders
   bool structureDirty = false;                    // something is pending: the next sync has work
   int syncCount = 0;
   std::uint32_t nextSequence = 1;

@@ -299,8 +299,8 @@ void PhysicsWorld::Impl::AddObject(btCollisionObject& object, int layer, bool is
   if (RestsInStaticBounds(object, isRigid)) {
     auto& native = *static_cast<ColliderNative*>(object.getUserPointer());
     native.staticLeaf = staticBounds.insert(ProxyBounds(object), object.getBroadphaseHandle());
-  } else {
-    ++movingPerLayer[static_cast<std::size_t>(layer)];
+  } else if (movingPerLayer[static_cast<std::size_t>(layer)]++ == 0) {
+    movingLayers |= 1u << static_cast<unsigned>(layer);
   }
 }
 
@@ -311,7 +311,8 @@ void PhysicsWorld::Impl::RemoveObject(btCollisionObject& object, bool isRigid) {
       if (native.staticLeaf != nullptr) staticBounds.remove(native.staticLeaf);
       native.staticLeaf = nullptr;
     } else {
-      --movingPerLayer[static_cast<std::size_t>(LayerOfProxy(proxy))];
+      const int layer = LayerOfProxy(proxy);
+      if (--movingPerLayer[static_cast<std::size_t>(layer)] == 0) movingLayers &= ~(1u << static_cast<unsigned>(layer));
     }
   }
   if (isRigid) {
@@ -327,14 +328,6 @@ void PhysicsWorld::Impl::RefreshBounds(ColliderNative& native) {
     btDbvtVolume bounds = ProxyBounds(*native.object);
     staticBounds.update(native.staticLeaf, bounds);
   }
-}
-
-std::uint32_t PhysicsWorld::Impl::MovingLayers() const {
-  std::uint32_t layers = 0;
-  for (std::size_t layer = 0; layer < movingPerLayer.size(); ++layer) {
-    if (movingPerLayer[layer] > 0) layers |= 1u << layer;
-  }
-  return layers;
 }
 
 void PhysicsWorld::Impl::QueueCollider(ColliderNative& native) {

@@ -270,7 +270,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
   const btDbvtVolume bounds = btDbvtVolume::FromMM(low - reach, high + reach);
   // The closest hit does not depend on the order the candidates come in (but for two at exactly the same
   // distance), so a sweep that can meet only static colliders walks their tree alone.
-  if ((layerMask & impl->MovingLayers()) == 0) {
+  if ((layerMask & impl->movingLayers) == 0) {
     WalkTree(impl->staticBounds, bounds, impl->queryStack, sweep);
   } else {
     WalkBroadphase(impl->broadphase, bounds, impl->queryStack, sweep);

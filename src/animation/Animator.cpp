@@ -78,6 +78,42 @@ int Animator::Resolve(std::string_view parameter, AnimatorController::ParameterT
   return -1;
 }
 
+int Animator::Resolve(ParameterHandle& parameter, AnimatorController::ParameterType type) const {
+  if (controller != nullptr && parameter.controllerSerial == controller->Serial() && parameter.type == type) {
+    return parameter.index;
+  }
+  const int index = Resolve(parameter.name, type);
+  if (index >= 0) {
+    parameter.controllerSerial = controller->Serial();
+    parameter.type = type;
+    parameter.index = index;
+  }
+  return index;
+}
+
+void Animator::SetFloat(ParameterHandle& parameter, float value) {
+  if (const int index = Resolve(parameter, AnimatorController::ParameterType::Float); index >= 0) {
+    values[static_cast<std::size_t>(index)] = value;
+  }
+}
+
+float Animator::GetFloat(ParameterHandle& parameter) const {
+  const int index = Resolve(parameter, AnimatorController::ParameterType::Float);
+  return index >= 0 ? values[static_cast<std::size_t>(index)] : 0.0f;
+}
+
+void Animator::SetBool(ParameterHandle& parameter, bool value) {
+  if (const int index = Resolve(parameter, AnimatorController::ParameterType::Bool); index >= 0) {
+    values[static_cast<std::size_t>(index)] = value ? 1.0f : 0.0f;
+  }
+}
+
+void Animator::SetTrigger(ParameterHandle& parameter) {
+  if (const int index = Resolve(parameter, AnimatorController::ParameterType::Trigger); index >= 0) {
+    values[static_cast<std::size_t>(index)] = 1.0f;
+  }
+}
+
 void Animator::SetFloat(std::string_view parameter, float value) {
   if (const int index = Resolve(parameter, AnimatorController::ParameterType::Float); index >= 0) {
     values[static_cast<std::size_t>(index)] = value;

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,8 +57,27 @@ public:
   /// and bones are found again on the next update. For an override, pass the override.
   void SetController(std::shared_ptr<const AnimatorController> value);
 
+  /// A parameter's name and where it was found, for a caller that sets it every frame: the name is looked
+  /// up again only in another controller, or for another type.
+  class ParameterHandle {
+  public:
+    constexpr explicit ParameterHandle(std::string_view parameter) : name(parameter) {}
+    std::string_view Name() const { return name; }
+
+  private:
+    friend class Animator;
+    std::string_view name;
+    std::uint64_t controllerSerial = 0;  // where `index` was found; 0: nowhere yet
+    AnimatorController::ParameterType type = AnimatorController::ParameterType::Float;
+    int index = -1;
+  };
+
   void SetFloat(std::string_view parameter, float value);
   float GetFloat(std::string_view parameter) const;
+  void SetFloat(ParameterHandle& parameter, float value);
+  float GetFloat(ParameterHandle& parameter) const;
+  void SetBool(ParameterHandle& parameter, bool value);
+  void SetTrigger(ParameterHandle& parameter);
   void SetBool(std::string_view parameter, bool value);
   bool GetBool(std::string_view parameter) const;
   /// Sets a trigger; it stays set until a transition that fires on it consumes it, or ResetTrigger.
@@ -119,6 +139,8 @@ private:
 
   /// The parameter called `parameter` if it is of `type`; otherwise -1 after one warning per name.
   int Resolve(std::string_view parameter, AnimatorController::ParameterType type) const;
+  /// The same through the place the handle remembers.
+  int Resolve(ParameterHandle& parameter, AnimatorController::ParameterType type) const;
   bool FirstWarningFor(std::string_view name) const;
   int ResolveState(std::string_view state) const;
   void Bind();

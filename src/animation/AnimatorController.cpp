@@ -36,6 +36,11 @@ AnimatorController::ParameterType TypeFor(AnimatorController::ConditionMode mode
 
 // Parameters ----------------------------------------------------------------------------------------------
 
+std::uint64_t AnimatorController::ProcessSerial::Next() {
+  static std::uint64_t last = 0;  // single-threaded, as every scene object and component
+  return ++last;
+}
+
 int AnimatorController::FindParameter(std::string_view parameter) const {
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     if (parameters[i].name == parameter) return static_cast<int>(i);

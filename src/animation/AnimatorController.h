@@ -4,6 +4,7 @@
 #include "animation/BlendTree2D.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -132,6 +133,9 @@ public:
   int DefaultState() const { return defaultState; }
   /// Index of the parameter or state with this name, or -1.
   int FindParameter(std::string_view parameter) const;
+  /// Tells this controller from every other one the process made, copies included (parameters are only
+  /// ever added, so an index found in a controller stays right for it).
+  std::uint64_t Serial() const { return serial.value; }
   int FindState(std::string_view state) const;
   /// Most entries any state blends: the size of a weight buffer that fits every state.
   std::size_t MaxMotionEntries() const;
@@ -147,6 +151,19 @@ private:
   int FloatParameter(std::string_view parameter, std::string_view state);
   TransitionBuilder AddTransitionFrom(int from, std::string_view to, float durationSeconds);
 
+  /// A number no other controller has: a copy takes a new one.
+  struct ProcessSerial {
+    ProcessSerial() : value(Next()) {}
+    ProcessSerial(const ProcessSerial&) : value(Next()) {}
+    ProcessSerial& operator=(const ProcessSerial&) {
+      value = Next();
+      return *this;
+    }
+    static std::uint64_t Next();
+    std::uint64_t value;
+  };
+
+  ProcessSerial serial;
   std::string name;
   std::vector<Parameter> parameters;
   std::vector<State> states;

@@ -183,6 +183,54 @@ TEST_F(AnimatorTest, PlayByNameAndUnknownNamesWarnOnce) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 4);
 }
 
+// A handle keeps where it found its name per controller: one shared by animators of two controllers (the
+// parameter at another place in each), kept across a change of controller and across a copy that grew a
+// parameter, always writes the parameter of its name; asked for another type it is refused as by name.
+TEST_F(AnimatorTest, AParameterHandleFollowsTheControllerItIsUsedWith) {
+  auto locomotion = MakeLocomotion();  // "Forward" first
+  auto other = std::make_shared<AnimatorController>("Other");
+  other->AddBool("OnGround", true);
+  other->AddFloat("Speed");
+  other->AddFloat("Forward");  // third here
+  other->AddState("Idle", HoldClip("Idle", 0.0f));
+  Animator& first = MakeAnimator(locomotion);
+  Animator& second = MakeAnimator(other);
+
+  Animator::ParameterHandle forward{"Forward"};
+  first.SetFloat(forward, 0.25f);
+  second.SetFloat(forward, 0.75f);
+  first.SetFloat(forward, first.GetFloat(forward) + 0.5f);
+  EXPECT_FLOAT_EQ(first.GetFloat("Forward"), 0.75f);
+  EXPECT_FLOAT_EQ(second.GetFloat("Forward"), 0.75f);
+  EXPECT_FLOAT_EQ(second.GetFloat("Speed"), 0.0f);
+
+  first.SetController(other);
+  first.SetFloat(forward, 0.5f);
+  EXPECT_FLOAT_EQ(first.GetFloat("Forward"), 0.5f);
+  EXPECT_FLOAT_EQ(first.GetFloat("Speed"), 0.0f);
+
+  auto grown = locomotion->MakeOverride("Grown", {});
+  grown->AddFloat("Speed");
+  second.SetController(grown);
+  Animator::ParameterHandle speed{"Speed"};
+  first.SetFloat(speed, 3.0f);  // found in `other`, second place
+  second.SetFloat(speed, 2.0f);  // fifth in the copy
+  EXPECT_FLOAT_EQ(second.GetFloat("Speed"), 2.0f);
+  EXPECT_FLOAT_EQ(second.GetFloat("Forward"), 0.0f);
+  EXPECT_TRUE(second.GetBool("OnGround"));
+
+  LogCapture log;
+  Animator& original = MakeAnimator(locomotion);
+  EXPECT_FLOAT_EQ(original.GetFloat(speed), 0.0f) << "the copy's own parameter is not the original's";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Speed"));
+  Animator::ParameterHandle onGround{"OnGround"};
+  second.SetFloat(onGround, 0.0f);  // a bool
+  EXPECT_TRUE(second.GetBool("OnGround"));
+  second.SetBool(onGround, false);
+  EXPECT_FALSE(second.GetBool("OnGround"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
 TEST_F(AnimatorTest, SpeedScalesStateTimeAndBlendTreesSyncTheirClips) {
   auto controller = std::make_shared<AnimatorController>("Tree");
   controller->AddFloat("Forward");

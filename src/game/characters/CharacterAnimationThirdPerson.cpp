@@ -53,18 +53,18 @@ void CharacterAnimationThirdPerson::OnFrameTick() {
   deltaAngle = 0.0f;
   lastForward = Object().Forward();
   angle = Clamp(angle * turnSensitivity * 0.01f / deltaTime, -1.0f, 1.0f);
-  model->SetFloat("Turn", Lerp(model->GetFloat("Turn"), angle, deltaTime * turnSpeed));
+  model->SetFloat(turn, Lerp(model->GetFloat(turn), angle, deltaTime * turnSpeed));
 
   CharacterThirdPerson::AnimState& state = character->animState;
-  model->SetFloat("Forward", state.moveDirection.z);
-  model->SetFloat("Right", state.moveDirection.x);
-  model->SetBool("OnGround", state.onGround);
-  model->SetBool("IsStrafing", state.isStrafing);
-  if (character->doubleJumpEnabled) model->SetBool("DoubleJump", state.doubleJump);
+  model->SetFloat(forward, state.moveDirection.z);
+  model->SetFloat(right, state.moveDirection.x);
+  model->SetBool(onGround, state.onGround);
+  model->SetBool(isStrafing, state.isStrafing);
+  if (character->doubleJumpEnabled) model->SetBool(doubleJump, state.doubleJump);
   state.doubleJump = false;
 
   model->SetSpeed(state.onGround && state.moveDirection.z > 0.0f ? animSpeedMultiplier : 1.0f);
-  if (state.action) model->SetTrigger("Action");
+  if (state.action) model->SetTrigger(action);
 }
 
 void AddCharacterAnimationParameters(AnimatorController& controller) {

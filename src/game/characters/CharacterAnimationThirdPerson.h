@@ -2,6 +2,7 @@
 
 #include "game/characters/CharacterAnimationBase.h"
 
+#include "animation/Animator.h"
 #include "animation/RootMotionReceiver.h"
 #include "engine/Ref.h"
 
@@ -9,7 +10,6 @@
 
 namespace tumble {
 
-class Animator;
 class AnimatorController;
 class CharacterThirdPerson;
 
@@ -41,6 +41,14 @@ private:
   glm::vec3 lastForward{0.0f, 0.0f, 1.0f};
   /// Degrees of root-motion turn since the last frame tick.
   float deltaAngle = 0.0f;
+  // The parameters written every frame, found once per controller.
+  Animator::ParameterHandle turn{"Turn"};
+  Animator::ParameterHandle forward{"Forward"};
+  Animator::ParameterHandle right{"Right"};
+  Animator::ParameterHandle onGround{"OnGround"};
+  Animator::ParameterHandle isStrafing{"IsStrafing"};
+  Animator::ParameterHandle doubleJump{"DoubleJump"};
+  Animator::ParameterHandle action{"Action"};
 };
 
 /// Adds to `controller` the parameters the driver writes, with their kinds and defaults: floats "Forward",

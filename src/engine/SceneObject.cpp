@@ -134,7 +134,14 @@ const glm::mat4& SceneObject::LocalToWorld() const {
   return worldMatrix;
 }
 
-glm::mat4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const glm::mat4& SceneObject::WorldToLocal() const {
+  UpdateWorldMatrix();
+  if (inverseDirty) {
+    inverseWorldMatrix = glm::inverse(worldMatrix);
+    inverseDirty = false;
+  }
+  return inverseWorldMatrix;
+}
 
 glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
@@ -199,6 +206,7 @@ void SceneObject::UpdateWorldMatrix() const {
     worldRotation = localRotation;
   }
   worldDirty = false;
+  inverseDirty = true;
 }
 
 }  // namespace tumble

@@ -85,7 +85,9 @@ public:
   glm::vec3 Right() const;
   glm::vec3 Up() const;
   const glm::mat4& LocalToWorld() const;
-  glm::mat4 WorldToLocal() const;
+  /// The inverse of LocalToWorld, kept until the object moves: the physics puts each ragdoll part under a
+  /// parent that stays, every step.
+  const glm::mat4& WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 TransformDirection(const glm::vec3& local) const;
@@ -146,6 +148,8 @@ private:
   mutable glm::mat4 worldMatrix{1.0f};
   mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldDirty = true;  // dirty implies every descendant is dirty too
+  mutable glm::mat4 inverseWorldMatrix{1.0f};
+  mutable bool inverseDirty = true;  // set again whenever the world matrix is made again
 };
 
 template <class T, class... Args>

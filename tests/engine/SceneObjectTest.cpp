@@ -53,11 +53,15 @@ TEST_F(SceneFixture, MovingAParentMovesCachedChildren) {
   SceneObject& grandchild = GetScene().CreateObject("grandchild", &child);
   grandchild.SetLocalPosition({0, 0, 1});
   ExpectNear(grandchild.Position(), {0, 0, 1});  // caches the world matrices
+  ExpectNear(child.InverseTransformPoint({0, 0, 1}), {0, 0, 1});  // and the inverse of one
   parent.SetLocalPosition({0, 3, 0});
   child.SetLocalRotation(Yaw(90));
   ExpectNear(grandchild.Position(), {1, 3, 0});
+  ExpectNear(child.InverseTransformPoint({1, 3, 0}), {0, 0, 1});
   grandchild.SetPosition({0, 0, 0});
   ExpectNear(grandchild.LocalPosition(), {0, -3, 0});
+  parent.SetLocalScale({2, 2, 2});
+  ExpectNear(child.InverseTransformPoint({0, 3, 2}), {-1, 0, 0});
 }
 
 TEST_F(SceneFixture, ReparentingKeepsTheWorldPoseOrTheLocalOne) {

@@ -57,8 +57,19 @@ public:
   /// and bones are found again on the next update. For an override, pass the override.
   void SetController(std::shared_ptr<const AnimatorController> value);
 
+  void SetFloat(std::string_view parameter, float value);
+  float GetFloat(std::string_view parameter) const;
+  void SetBool(std::string_view parameter, bool value);
+  bool GetBool(std::string_view parameter) const;
+  /// Sets a trigger; it stays set until a transition that fires on it consumes it, or ResetTrigger.
+  void SetTrigger(std::string_view parameter);
+  void ResetTrigger(std::string_view parameter);
+  /// Whether a trigger is set (waiting for a transition).
+  bool GetTrigger(std::string_view parameter) const;
+
   /// A parameter's name and where it was found, for a caller that sets it every frame: the name is looked
-  /// up again only in another controller, or for another type.
+  /// up again only in another controller, or for another type. It keeps a view of the name, not a copy (give
+  /// it a literal).
   class ParameterHandle {
   public:
     constexpr explicit ParameterHandle(std::string_view parameter) : name(parameter) {}
@@ -72,19 +83,10 @@ public:
     int index = -1;
   };
 
-  void SetFloat(std::string_view parameter, float value);
-  float GetFloat(std::string_view parameter) const;
   void SetFloat(ParameterHandle& parameter, float value);
   float GetFloat(ParameterHandle& parameter) const;
   void SetBool(ParameterHandle& parameter, bool value);
   void SetTrigger(ParameterHandle& parameter);
-  void SetBool(std::string_view parameter, bool value);
-  bool GetBool(std::string_view parameter) const;
-  /// Sets a trigger; it stays set until a transition that fires on it consumes it, or ResetTrigger.
-  void SetTrigger(std::string_view parameter);
-  void ResetTrigger(std::string_view parameter);
-  /// Whether a trigger is set (waiting for a transition).
-  bool GetTrigger(std::string_view parameter) const;
 
   /// Switches to `state` at once (no fade, any fade dropped), at `normalizedTime` (1 = one play through).
   /// Only layer 0 exists; others and unknown states are refused with a warning.

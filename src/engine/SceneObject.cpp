@@ -134,7 +134,7 @@ const glm::mat4& SceneObject::LocalToWorld() const {
   return worldMatrix;
 }
 
-const glm::mat4& SceneObject::WorldToLocal() const {
+glm::mat4 SceneObject::WorldToLocal() const {
   UpdateWorldMatrix();
   if (inverseDirty) {
     inverseWorldMatrix = glm::inverse(worldMatrix);

@@ -87,7 +87,7 @@ public:
   const glm::mat4& LocalToWorld() const;
   /// The inverse of LocalToWorld, kept until the object moves: the physics puts each ragdoll part under a
   /// parent that stays, every step.
-  const glm::mat4& WorldToLocal() const;
+  glm::mat4 WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 TransformDirection(const glm::vec3& local) const;

@@ -10,10 +10,9 @@
 #include "game/ui/POITracker.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/ScoreView.h"
-
-#include "engine/Log.h"
 #include "game/ui/ShowPanel.h"
 
+#include "engine/Log.h"
 #include "engine/RequiredReferences.h"
 #include "engine/SceneObject.h"
 

@@ -3,12 +3,11 @@
 #include "game/soccer/LevelManagerSoccerMode.h"
 #include "game/soccer/SoccerModeSaveData.h"
 #include "game/ui/CountDownDisplay.h"
+#include "game/ui/ShowPanel.h"
 #include "game/ui/SoccerVFXView.h"
 #include "game/ui/SummaryView.h"
 
 #include "engine/Log.h"
-#include "game/ui/ShowPanel.h"
-
 #include "engine/RequiredReferences.h"
 #include "engine/SceneObject.h"
 

@@ -5,10 +5,9 @@
 #include "game/match/LevelManagerZombieMode.h"
 #include "game/ui/CountDownDisplay.h"
 #include "game/ui/ResultView.h"
-
-#include "engine/Log.h"
 #include "game/ui/ShowPanel.h"
 
+#include "engine/Log.h"
 #include "engine/RequiredReferences.h"
 #include "engine/SceneObject.h"
 

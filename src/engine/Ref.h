@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/HandlePool.h"
+
 #include <cstdint>
 #include <type_traits>
 
@@ -19,9 +21,17 @@ public:
   std::uint32_t HandleGeneration() const { return handleGeneration; }
 
   /// The live instance behind (slot, generation), or nullptr once it has died.
-  static Referable* Resolve(std::uint32_t slot, std::uint32_t generation);
+  static Referable* Resolve(std::uint32_t slot, std::uint32_t generation) {
+    Referable* const* target = table.Resolve(slot, generation);
+    return target != nullptr ? *target : nullptr;
+  }
 
 private:
+  // Single-threaded by design: every scene object and component lives on the main thread. Made at compile
+  // time, so it is there for instances made before main; resolved inline, for a handle is read many times
+  // a frame for each character.
+  static constinit HandlePool<Referable*> table;
+
   std::uint32_t handleSlot = 0;
   std::uint32_t handleGeneration = 0;  // never 0 for a live instance
 };

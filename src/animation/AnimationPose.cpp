@@ -17,8 +17,7 @@ void AnimationPose::Clear() {
   std::fill(rotationWeights.begin(), rotationWeights.end(), 0.0f);
   std::fill(positionSums.begin(), positionSums.end(), glm::vec3(0.0f));
   std::fill(positionWeights.begin(), positionWeights.end(), 0.0f);
-  rootPosition = glm::vec3(0.0f);
-  rootYaw = 0.0f;
+  ClearRootMotion();
 }
 
 void AnimationPose::AddRotation(std::size_t bone, const glm::quat& rotation, float weight) {

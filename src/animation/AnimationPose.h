@@ -18,6 +18,11 @@ public:
   void Resize(std::size_t boneCount);
   /// Zero weight everywhere, no root motion; keeps the capacity.
   void Clear();
+  /// No root motion; the bones' sums stay as they are, for an update that samples no bone.
+  void ClearRootMotion() {
+    rootPosition = glm::vec3(0.0f);
+    rootYaw = 0.0f;
+  }
   std::size_t BoneCount() const { return rotationWeights.size(); }
 
   /// Adds a local rotation of `bone` with `weight` (>= 0); out-of-range bones are ignored.

@@ -340,7 +340,11 @@ void Animator::Update(float deltaTime) {
   deltaRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   if (controller == nullptr || current < 0) return;
   if (!bound) Bind();
-  pose.Clear();
+  // Unseen bones that only carry looks keep their last pose; the next seen update poses them afresh. An
+  // unseen update touches no bone's sums, so it clears only the root motion (thousands of chicks a frame).
+  const bool posed = cullingMode == CullingMode::AlwaysAnimate || system == nullptr || system->PosesSeen();
+  if (posed) pose.Clear();
+  else pose.ClearRootMotion();
 
   const float step = deltaTime * speed;
   // The fade's weight at the end of this update splits the root motion of both states.
@@ -355,8 +359,6 @@ void Animator::Update(float deltaTime) {
     else controller->MotionWeights(current, values, currentWeights);  // a switch without fade
   }
 
-  // Unseen bones that only carry looks keep their last pose; the next seen update poses them afresh.
-  const bool posed = cullingMode == CullingMode::AlwaysAnimate || system == nullptr || system->PosesSeen();
   const float weight = TransitionWeight();
   if (posed) {
     SampleState(current, currentTime, currentWeights, 1.0f - weight);

@@ -105,7 +105,8 @@ glm::quat SceneObject::Rotation() const {
 }
 
 glm::vec3 SceneObject::LossyScale() const {
-  return parent != nullptr ? parent->LossyScale() * localScale : localScale;
+  UpdateWorldMatrix();
+  return worldScale;
 }
 
 void SceneObject::SetPosition(const glm::vec3& value) {
@@ -172,7 +173,10 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 void SceneObject::MarkTransformDirty() {
   if (worldDirty) return;  // its descendants are dirty already
   worldDirty = true;
+  // A model's bones that nothing read since the last move are still dirty: no need to touch each one.
+  if (descendantsDirty) return;
   for (SceneObject* child : children) child->MarkTransformDirty();
+  descendantsDirty = true;
 }
 
 namespace {
@@ -201,9 +205,12 @@ void SceneObject::UpdateWorldMatrix() const {
     // Every world matrix is affine: the product can skip the bottom row's zeros.
     worldMatrix = AffineProduct(parent->LocalToWorld(), local);
     worldRotation = glm::normalize(parent->Rotation() * localRotation);
+    worldScale = parent->worldScale * localScale;
+    parent->descendantsDirty = false;
   } else {
     worldMatrix = local;
     worldRotation = localRotation;
+    worldScale = localScale;
   }
   worldDirty = false;
   inverseDirty = true;

@@ -147,7 +147,11 @@ private:
   glm::vec3 localScale{1.0f};
   mutable glm::mat4 worldMatrix{1.0f};
   mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale{1.0f};  // the product of the local scales up the chain, made with the matrix
   mutable bool worldDirty = true;  // dirty implies every descendant is dirty too
+  // Every descendant is dirty, so marking this object need not visit them. Cleared when a child's world
+  // matrix is made again (which makes this one's first), set when marking has visited every child.
+  mutable bool descendantsDirty = true;
   mutable glm::mat4 inverseWorldMatrix{1.0f};
   mutable bool inverseDirty = true;  // set again whenever the world matrix is made again
 };

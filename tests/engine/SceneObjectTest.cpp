@@ -62,6 +62,10 @@ TEST_F(SceneFixture, MovingAParentMovesCachedChildren) {
   ExpectNear(grandchild.LocalPosition(), {0, -3, 0});
   parent.SetLocalScale({2, 2, 2});
   ExpectNear(child.InverseTransformPoint({0, 3, 2}), {-1, 0, 0});
+  child.SetLocalScale({1, 3, 1});
+  ExpectNear(grandchild.LossyScale(), {2, 6, 2});
+  parent.SetLocalScale({1, 1, 1});
+  ExpectNear(grandchild.LossyScale(), {1, 3, 1});
 }
 
 TEST_F(SceneFixture, ReparentingKeepsTheWorldPoseOrTheLocalOne) {

@@ -226,17 +226,11 @@ void Scene::RunFirstActivations() {
   }
 }
 
-namespace {
-constexpr std::size_t kTickPrefetch = 4;  // components ahead: about one character's worth
-}  // namespace
-
 template <auto Hook>
 void Scene::RunTicks(Component::TickPhase phase, const char* hookName) {
   const std::vector<Component*>& members = ticking[phase].members;
   const std::size_t count = members.size();  // components started during the phase wait for the next one
   for (std::size_t i = 0; i < count; ++i) {
-    // Thousands of small characters do not fit the cache: ask for the next ones while this one runs.
-    if (i + kTickPrefetch < count) __builtin_prefetch(members[i + kTickPrefetch]);
     Component* component = members[i];
     if (component != nullptr && !component->destroying && component->IsActiveAndEnabled()) {
       Call<Hook>(*component, hookName);

@@ -4,6 +4,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 
@@ -27,6 +28,28 @@ Texture::Texture(int w, int h, Format f, std::vector<std::uint8_t> data)
   width = 1;
   height = 1;
   pixels.assign(BytesPerPixel(f), 255);
+}
+
+Texture::Texture(int w, int h, Format f, Painter paint)
+    : width(std::max(w, 1)), height(std::max(h, 1)), format(f), painter(std::move(paint)),
+      serial(nextSerial.fetch_add(1)) {
+  if (w > 0 && h > 0 && painter) return;
+  Log::Error("Texture: cannot paint a {}x{} image{}; using a white one", w, h, painter ? "" : " without a painter");
+  painter = nullptr;
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel(f), 255);
+}
+
+std::span<const std::uint8_t> Texture::Pixels() const {
+  if (!painter) return pixels;
+  pixels = painter();
+  painter = nullptr;
+  const std::size_t wanted = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel(format);
+  if (pixels.size() != wanted) {
+    Log::Error("Texture: the painter gave {} bytes for a {}x{} image of {} bytes a pixel; using a white one",
+               pixels.size(), width, height, BytesPerPixel(format));
+    pixels.assign(wanted, 255);
+  }
+  return pixels;
 }
 
 std::unique_ptr<Texture> Texture::Load(const std::string& path) {

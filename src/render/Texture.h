@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +22,12 @@ public:
   /// `pixels` holds width × height pixels of `format`; a size that does not match is logged and gives
   /// a 1×1 white texture instead.
   Texture(int width, int height, Format format, std::vector<std::uint8_t> pixels);
+  /// Gives the pixels of a width × height image of `format`.
+  using Painter = std::function<std::vector<std::uint8_t>()>;
+  /// An image painted the first time its pixels are asked for: a run without a window uploads nothing and
+  /// never pays for the painting. Pixels that do not match the size are logged and give a white image of
+  /// that size, which keeps the size a caller may already have read.
+  Texture(int width, int height, Format format, Painter paint);
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
@@ -31,7 +38,8 @@ public:
   int Width() const { return width; }
   int Height() const { return height; }
   Format PixelFormat() const { return format; }
-  std::span<const std::uint8_t> Pixels() const { return pixels; }
+  /// Paints an image made with a painter first, once.
+  std::span<const std::uint8_t> Pixels() const;
   /// Unique in the process, never reused: how backends tell their uploads apart.
   std::uint64_t Serial() const { return serial; }
 
@@ -39,7 +47,8 @@ private:
   int width = 1;
   int height = 1;
   Format format = Format::Rgba8;
-  std::vector<std::uint8_t> pixels;
+  mutable std::vector<std::uint8_t> pixels;
+  mutable Painter painter;  // empty once painted
   std::uint64_t serial = 0;
 };
 

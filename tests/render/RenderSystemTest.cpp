@@ -3,6 +3,7 @@
 #include "render/MeshRenderer.h"
 #include "render/NullRenderBackend.h"
 #include "render/RenderSystem.h"
+#include "render/Texture.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -393,6 +395,36 @@ TEST_F(RenderSystemTest, LoadsAreCachedAndFailuresLoggedOnce) {
   const Font* font = render->DefaultFont();
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(render->LoadFont(std::string(Font::kDefaultPath)), font);
+}
+
+TEST_F(RenderSystemTest, APaintedTextureIsPaintedOnceWhenItsPixelsAreFirstRead) {
+  int paints = 0;
+  const auto painter = [&paints](std::size_t bytes) {
+    return [&paints, bytes] {
+      ++paints;
+      return std::vector<std::uint8_t>(bytes, 7);
+    };
+  };
+  const Texture* icon = render->AddTexture("icon", std::make_unique<Texture>(4, 2, Texture::Format::Rgba8, painter(32)));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->Width(), 4);
+  EXPECT_EQ(icon->Height(), 2);
+  // Drawn without a window: the null backend never looks at the pixels.
+  render->Overlay().DrawImage(*icon, {0, 0, 4, 2});
+  Step();
+  EXPECT_EQ(Counts().images, 1u);
+  EXPECT_EQ(paints, 0);
+  ASSERT_EQ(icon->Pixels().size(), 32u);
+  EXPECT_EQ(icon->Pixels()[5], 7);
+  EXPECT_EQ(paints, 1);
+
+  // A painter that gives the wrong amount: a white image of the size callers were told.
+  LogCapture log;
+  const Texture wrong(3, 3, Texture::Format::Alpha8, painter(4));
+  EXPECT_EQ(wrong.Pixels().size(), 9u);
+  EXPECT_EQ(wrong.Pixels()[8], 255);
+  EXPECT_EQ(wrong.Width(), 3);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
 /// Counts the frames it is asked to paint into.

@@ -159,9 +159,7 @@ const std::array<Picture, kFxArtNames.size()> kPictures{{
 void RegisterEffectArt(RenderSystem& render) {
   for (const Picture& picture : kPictures) {
     if (render.FindTexture(picture.name) != nullptr) continue;
-    Canvas canvas(picture.width, picture.height);
-    picture.draw(canvas);
-    render.AddTexture(std::string(picture.name), canvas.ToTexture());
+    render.AddTexture(std::string(picture.name), PaintedOnUse(picture.width, picture.height, picture.draw));
   }
 }
 

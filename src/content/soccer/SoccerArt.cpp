@@ -14,6 +14,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace tumble {
@@ -156,8 +157,10 @@ void DrawBall(Canvas& d, const SoccerBallDesign& design) {
           {1.0f, 1.0f, 1.0f, 0.55f});
 }
 
-void Add(RenderSystem& render, const std::string& name, const Canvas& drawing) {
-  if (render.AddTexture(name, drawing.ToTexture()) == nullptr) Log::Error("SoccerArt: the render system did not keep '{}'", name);
+void Add(RenderSystem& render, const std::string& name, std::function<void(Canvas&)> draw) {
+  if (render.AddTexture(name, PaintedOnUse(kSize, kSize, std::move(draw))) == nullptr) {
+    Log::Error("SoccerArt: the render system did not keep '{}'", name);
+  }
 }
 
 }  // namespace
@@ -170,16 +173,12 @@ void RegisterSoccerArt(RenderSystem& render) {
   for (const SoccerCharacterDesign& design : SoccerCharacterDesigns()) {
     const std::string name = SoccerCharacterArtName(design.name);
     if (render.FindTexture(name) != nullptr) continue;
-    Canvas drawing(kSize, kSize);
-    DrawCharacter(drawing, design);
-    Add(render, name, drawing);
+    Add(render, name, [design](Canvas& drawing) { DrawCharacter(drawing, design); });
   }
   for (const SoccerBallDesign& design : SoccerBallDesigns()) {
     const std::string name = SoccerBallArtName(design.name);
     if (render.FindTexture(name) != nullptr) continue;
-    Canvas drawing(kSize, kSize);
-    DrawBall(drawing, design);
-    Add(render, name, drawing);
+    Add(render, name, [design](Canvas& drawing) { DrawBall(drawing, design); });
   }
 }
 

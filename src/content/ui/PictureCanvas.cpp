@@ -109,7 +109,7 @@ void Canvas::Paint(const Sdf& shape, const glm::vec4& colour) {
   PaintCoverage([&shape](glm::vec2 p) { return glm::clamp(0.5f - shape(p), 0.0f, 1.0f); }, colour);
 }
 
-std::unique_ptr<Texture> Canvas::ToTexture() const {
+std::vector<std::uint8_t> Canvas::Bytes() const {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(pixels.size() * 4);
   for (const glm::vec4& pixel : pixels) {
@@ -117,7 +117,19 @@ std::unique_ptr<Texture> Canvas::ToTexture() const {
       bytes.push_back(static_cast<std::uint8_t>(std::lround(glm::clamp(pixel[channel], 0.0f, 1.0f) * 255.0f)));
     }
   }
-  return std::make_unique<Texture>(width, height, Texture::Format::Rgba8, std::move(bytes));
+  return bytes;
+}
+
+std::unique_ptr<Texture> Canvas::ToTexture() const {
+  return std::make_unique<Texture>(width, height, Texture::Format::Rgba8, Bytes());
+}
+
+std::unique_ptr<Texture> PaintedOnUse(int width, int height, std::function<void(Canvas&)> draw) {
+  return std::make_unique<Texture>(width, height, Texture::Format::Rgba8, [width, height, draw = std::move(draw)] {
+    Canvas canvas(width, height);
+    draw(canvas);
+    return canvas.Bytes();
+  });
 }
 
 void PaintLined(Canvas& canvas, const Sdf& part, const glm::vec4& colour, float line) {

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -49,12 +50,18 @@ public:
   /// Coverage falls from 1 to 0 across the texel at the edge: the anti-aliased rim.
   void Paint(const Sdf& shape, const glm::vec4& colour);
   std::unique_ptr<Texture> ToTexture() const;
+  /// Straight-alpha RGBA8, rows from the top.
+  std::vector<std::uint8_t> Bytes() const;
 
 private:
   int width = 0;
   int height = 0;
   std::vector<glm::vec4> pixels;
 };
+
+/// A picture of `width` × `height` texels that `draw` paints on a clear canvas the first time its pixels
+/// are asked for (by a backend uploading it, or a copy tinted from it), not before.
+std::unique_ptr<Texture> PaintedOnUse(int width, int height, std::function<void(Canvas&)> draw);
 
 /// The interface icons' look: white figures with an ink line round them.
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};

@@ -335,9 +335,8 @@ bool FirstWarningFor(std::string_view name) {
 void RegisterUiArt(RenderSystem& render) {
   for (const Picture& picture : kPictures) {
     if (render.FindTexture(picture.name) != nullptr) continue;
-    Canvas canvas(picture.width, picture.height);
-    picture.draw(canvas);
-    if (render.AddTexture(std::string(picture.name), canvas.ToTexture()) == nullptr) {
+    if (render.AddTexture(std::string(picture.name), PaintedOnUse(picture.width, picture.height, picture.draw)) ==
+        nullptr) {
       Log::Error("UiArt: the render system did not keep '{}'", picture.name);
     }
   }

@@ -34,6 +34,7 @@ AudioSystem* AudioSystem::Of(Engine& engine) { return engine.FindSystem<AudioSys
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> value) {
   device = std::move(value);
+  if (device) library.MakeAll();  // before the game starts, not at each sound's first play
   backend = device ? device.get() : &recorder;
   SendGains();
 }
@@ -60,6 +61,8 @@ void AudioSystem::PlayAt(SoundId sound, const glm::vec3& position, float volume,
 
 void AudioSystem::Send(SoundId sound, float volume, float pitch, float pan) {
   if (sound == SoundId::Count || muted || volume <= 0.0f || !(pitch > 0.0f)) return;
+  // The first play heard makes them all, so that no later play waits for (or allocates) its samples.
+  library.MakeAll();
   const SoundTraits& traits = library.Traits(sound);
   if (traits.pitchSpread > 0.0f) {
     std::uniform_real_distribution<float> spread(-traits.pitchSpread, traits.pitchSpread);
@@ -90,7 +93,10 @@ bool AudioSystem::TakePlace(SoundId sound, float pitch) {
 
 void AudioSystem::PlayMusic(SoundId sound, float fadeSeconds) {
   if (sound == SoundId::Count) return;
-  backend->PlayMusic(sound, library.Buffer(sound), fadeSeconds, engine.GetTime().GameTime());
+  // Without a device the recorder keeps which music plays, not its samples: they are not made for it.
+  static const SoundBuffer kNoSamples;
+  const SoundBuffer& buffer = device ? library.Buffer(sound) : kNoSamples;
+  backend->PlayMusic(sound, buffer, fadeSeconds, engine.GetTime().GameTime());
 }
 
 void AudioSystem::StopMusic(float fadeSeconds) { backend->StopMusic(fadeSeconds, engine.GetTime().GameTime()); }

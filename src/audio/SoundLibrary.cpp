@@ -243,29 +243,44 @@ std::vector<float> PageMusic() {
 }  // namespace
 
 SoundLibrary::SoundLibrary() {
-  const auto set = [this](SoundId sound, std::vector<float> samples, SoundTraits soundTraits) {
-    buffers[Index(sound)].samples = std::move(samples);
+  const auto set = [this](SoundId sound, Maker maker, SoundTraits soundTraits) {
+    makers[Index(sound)] = maker;
     traits[Index(sound)] = soundTraits;
   };
-  set(SoundId::BodyImpact, BodyImpact(), {.bus = Bus::Effects, .maxAtOnce = 4, .pitchSpread = 0.12f});
-  set(SoundId::Dash, Dash(), {.bus = Bus::Effects, .maxAtOnce = 3, .pitchSpread = 0.08f});
-  set(SoundId::ChickPeep, ChickPeep(), {.bus = Bus::Effects, .maxAtOnce = 3, .pitchSpread = 0.1f});
-  set(SoundId::BullSnort, BullSnort(), {.bus = Bus::Effects, .maxAtOnce = 1, .pitchSpread = 0.05f});
-  set(SoundId::BullThump, BullThump(), {.bus = Bus::Effects, .maxAtOnce = 2, .pitchSpread = 0.06f});
-  set(SoundId::CountdownBeep, CountdownBeep(), {.bus = Bus::Interface, .maxAtOnce = 1});
-  set(SoundId::StartWhistle, StartWhistle(), {.bus = Bus::Interface, .maxAtOnce = 1});
-  set(SoundId::GoalHorn, GoalHorn(), {.bus = Bus::Effects, .maxAtOnce = 1});
-  set(SoundId::CrowdCheer, CrowdCheer(), {.bus = Bus::Effects, .maxAtOnce = 1, .pitchSpread = 0.04f});
-  set(SoundId::BallKick, BallKick(), {.bus = Bus::Effects, .maxAtOnce = 3, .pitchSpread = 0.08f});
-  set(SoundId::WallBounce, WallBounce(), {.bus = Bus::Effects, .maxAtOnce = 2, .pitchSpread = 0.08f});
-  set(SoundId::InterfaceTap, InterfaceTap(), {.bus = Bus::Interface, .maxAtOnce = 2, .pitchSpread = 0.03f});
+  set(SoundId::BodyImpact, BodyImpact, {.bus = Bus::Effects, .maxAtOnce = 4, .pitchSpread = 0.12f});
+  set(SoundId::Dash, Dash, {.bus = Bus::Effects, .maxAtOnce = 3, .pitchSpread = 0.08f});
+  set(SoundId::ChickPeep, ChickPeep, {.bus = Bus::Effects, .maxAtOnce = 3, .pitchSpread = 0.1f});
+  set(SoundId::BullSnort, BullSnort, {.bus = Bus::Effects, .maxAtOnce = 1, .pitchSpread = 0.05f});
+  set(SoundId::BullThump, BullThump, {.bus = Bus::Effects, .maxAtOnce = 2, .pitchSpread = 0.06f});
+  set(SoundId::CountdownBeep, CountdownBeep, {.bus = Bus::Interface, .maxAtOnce = 1});
+  set(SoundId::StartWhistle, StartWhistle, {.bus = Bus::Interface, .maxAtOnce = 1});
+  set(SoundId::GoalHorn, GoalHorn, {.bus = Bus::Effects, .maxAtOnce = 1});
+  set(SoundId::CrowdCheer, CrowdCheer, {.bus = Bus::Effects, .maxAtOnce = 1, .pitchSpread = 0.04f});
+  set(SoundId::BallKick, BallKick, {.bus = Bus::Effects, .maxAtOnce = 3, .pitchSpread = 0.08f});
+  set(SoundId::WallBounce, WallBounce, {.bus = Bus::Effects, .maxAtOnce = 2, .pitchSpread = 0.08f});
+  set(SoundId::InterfaceTap, InterfaceTap, {.bus = Bus::Interface, .maxAtOnce = 2, .pitchSpread = 0.03f});
   // C5 E5 G5 C6 up for a win; a slow fall G4 F#4 F4 E4 for a loss.
-  set(SoundId::WinStinger, Arpeggio({3, 7, 10, 15}, 0.12f, 0.35f, Wave::Triangle, 0.0f),
+  set(SoundId::WinStinger, [] { return Arpeggio({3, 7, 10, 15}, 0.12f, 0.35f, Wave::Triangle, 0.0f); },
       {.bus = Bus::Interface, .maxAtOnce = 1});
-  set(SoundId::LoseStinger, Arpeggio({-2, -3, -4, -5}, 0.3f, 0.4f, Wave::Saw, 0.02f),
+  set(SoundId::LoseStinger, [] { return Arpeggio({-2, -3, -4, -5}, 0.3f, 0.4f, Wave::Saw, 0.02f); },
       {.bus = Bus::Interface, .maxAtOnce = 1});
-  set(SoundId::PageMusic, PageMusic(), {.bus = Bus::Music, .maxAtOnce = 1});
+  set(SoundId::PageMusic, PageMusic, {.bus = Bus::Music, .maxAtOnce = 1});
   buffers[Index(SoundId::PageMusic)].loops = true;
+}
+
+const SoundBuffer& SoundLibrary::Buffer(SoundId sound) const {
+  const std::size_t index = Index(sound);
+  if (!made[index]) {
+    buffers[index].samples = makers[index]();
+    made[index] = true;
+  }
+  return buffers[index];
+}
+
+void SoundLibrary::MakeAll() const {
+  if (allMade) return;
+  for (std::size_t i = 0; i < kSoundCount; ++i) Buffer(static_cast<SoundId>(i));
+  allMade = true;
 }
 
 const char* SoundName(SoundId sound) {

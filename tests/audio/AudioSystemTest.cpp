@@ -189,5 +189,23 @@ TEST(AudioSystem, APlayAllocatesNothing) {
   EXPECT_GT(fixture.Records().size(), 10u);
 }
 
+TEST(AudioSystem, MutedWithoutADeviceItSynthesisesNothingUntilAPlayIsHeard) {
+  AudioFixture fixture;
+  fixture.audio.SetMuted(true, false);
+  const std::uint64_t before = bench::AllocationCount();
+  fixture.audio.Play(SoundId::BodyImpact);
+  fixture.audio.PlayMusic(SoundId::PageMusic);  // recorded, with no samples made for it
+  EXPECT_EQ(bench::AllocationCount() - before, 0u);
+  ASSERT_EQ(fixture.Records().size(), 1u);
+  EXPECT_EQ(fixture.Records()[0].kind, PlayRecord::Kind::MusicStart);
+
+  // Heard again, a play makes the samples (every sound's, so that no later play allocates).
+  fixture.audio.SetMuted(false, false);
+  fixture.audio.Play(SoundId::InterfaceTap);
+  EXPECT_GT(bench::AllocationCount() - before, 0u);
+  ASSERT_EQ(fixture.Records().size(), 2u);
+  EXPECT_EQ(fixture.Records()[1].sound, SoundId::InterfaceTap);
+}
+
 }  // namespace
 }  // namespace tumble::test

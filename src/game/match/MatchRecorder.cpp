@@ -80,6 +80,16 @@ void MatchRecorder::Hook() {
   }
 }
 
+CharacterRig* MatchRecorder::RigOf(Tally& tally) {
+  const SceneObject& who = tally.character->Object();
+  CharacterRig* rig = tally.rig.Get();
+  if (rig == nullptr || rig->IsDestroying() || (&rig->Object() != &who && !who.IsChildOf(rig->Object()))) {
+    rig = CharacterRig::Of(who);
+    tally.rig = rig;
+  }
+  return rig;
+}
+
 void MatchRecorder::Sample() {
   const LevelManager* match = manager.Get();
   if (match == nullptr) return;
@@ -103,7 +113,7 @@ void MatchRecorder::Sample() {
     tally.ground.Sample(who->Object().Position());
     tally.lowest = std::fmin(tally.lowest, who->Object().Position().y);
     const bool standing = who->IsStanding();
-    const CharacterRig* rig = CharacterRig::Of(who->Object());
+    const CharacterRig* rig = RigOf(tally);
     const PuppetBehaviour* balance = rig != nullptr ? rig->Behaviour() : nullptr;
     // A knock is a fall begun from standing, or a new one before the character was up again (eaten while
     // getting up, knocked over in the very step it stood): the puppet's balance is newly unpinned.

@@ -20,6 +20,7 @@
 
 namespace tumble {
 
+class CharacterRig;
 class CharacterThirdPerson;
 class Eatable;
 
@@ -46,6 +47,7 @@ protected:
 private:
   struct Tally {
     Ref<CharacterThirdPerson> character;
+    Ref<CharacterRig> rig;  // where the character was last found: a search casts every component up the way
     int chicksEaten = 0;
     int timesBull = 0;
     int timesEaten = 0;
@@ -68,6 +70,8 @@ private:
   /// A fall of `tally`'s character ends at `now`: it stood up (`stood`), or it was hidden.
   void EndDown(Tally& tally, double now, bool stood);
   Tally* TallyOf(const CharacterThirdPerson* character);
+  /// The rig of a tally's live character.
+  CharacterRig* RigOf(Tally& tally);
   void OnStateChanged(GameState state);
   void OnCharacterAte(SceneObject& who, Eatable& eaten);
   void OnBullAte(SceneObject& who, Eatable& eaten);

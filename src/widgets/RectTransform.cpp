@@ -10,19 +10,30 @@ namespace tumble {
 
 glm::vec2 RectTransform::ParentSize() const { return SpaceOf(Object().Parent()).size; }
 
+const Canvas* RectTransform::OwnCanvas() const {
+  const SceneObject& object = Object();
+  // Taking a component off changes the version, so a canvas kept is alive here; one on its way out is not
+  // found any more.
+  if (ownCanvasVersion != object.ComponentsVersion() || (ownCanvas != nullptr && ownCanvas->IsDestroying())) {
+    ownCanvas = object.GetComponent<Canvas>();
+    ownCanvasVersion = object.ComponentsVersion();
+  }
+  return ownCanvas;
+}
+
 RectTransform::Space RectTransform::SpaceOf(const SceneObject* object) {
   if (object == nullptr) return {.origin = {0.0f, 0.0f}, .scale = {1.0f, 1.0f}, .size = {0.0f, 0.0f}};
-  if (const Canvas* canvas = object->GetComponent<Canvas>()) {
+  const RectTransform* rect = object->GetComponent<RectTransform>();
+  if (const Canvas* canvas = rect != nullptr ? rect->OwnCanvas() : object->GetComponent<Canvas>()) {
     const float factor = canvas->ScaleFactor();
     return {.origin = {0.0f, 0.0f}, .scale = {factor, factor}, .size = canvas->Size()};
   }
   const Space parent = SpaceOf(object->Parent());
-  if (const RectTransform* rect = object->GetComponent<RectTransform>()) return rect->OwnSpace(parent);
-  return parent;
+  return rect != nullptr ? rect->OwnSpace(parent) : parent;
 }
 
 RectTransform::Space RectTransform::OwnSpace(const Space& parent) const {
-  if (GetComponent<Canvas>() != nullptr) return SpaceOf(&Object());
+  if (OwnCanvas() != nullptr) return SpaceOf(&Object());
   const glm::vec2 size = (anchorMax - anchorMin) * parent.size + sizeDelta;
   const glm::vec2 corner = AnchorReference(parent.size) + anchoredPosition - size * pivot;
   const glm::vec2 local(Object().LocalScale());
@@ -49,7 +60,7 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 pixels) const {
 }
 
 void RectTransform::SetScreenPosition(glm::vec2 pixels) {
-  if (GetComponent<Canvas>() != nullptr) return;
+  if (OwnCanvas() != nullptr) return;
   const Space parent = SpaceOf(Object().Parent());
   if (parent.scale.x == 0.0f || parent.scale.y == 0.0f) return;
   const glm::vec2 local = (pixels - parent.origin) / parent.scale;
@@ -63,7 +74,7 @@ glm::vec2 RectTransform::AnchorReference(glm::vec2 parentSize) const {
 }
 
 RectTransform::Rectangle RectTransform::Rect() const {
-  if (const Canvas* own = GetComponent<Canvas>()) {
+  if (const Canvas* own = OwnCanvas()) {
     const glm::vec2 size = own->Size();
     return {0.0f, 0.0f, size.x, size.y};
   }
@@ -74,13 +85,13 @@ RectTransform::Rectangle RectTransform::Rect() const {
 }
 
 glm::vec2 RectTransform::LocalPosition() const {
-  if (GetComponent<Canvas>() != nullptr) return {0.0f, 0.0f};
+  if (OwnCanvas() != nullptr) return {0.0f, 0.0f};
   const glm::vec2 parentSize = ParentSize();
   return AnchorReference(parentSize) + anchoredPosition - parentSize * 0.5f;
 }
 
 void RectTransform::SetLocalPosition(glm::vec2 value) {
-  if (GetComponent<Canvas>() != nullptr) return;
+  if (OwnCanvas() != nullptr) return;
   const glm::vec2 parentSize = ParentSize();
   anchoredPosition = value + parentSize * 0.5f - AnchorReference(parentSize);
 }

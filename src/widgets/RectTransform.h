@@ -6,7 +6,11 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+
 namespace tumble {
+
+class Canvas;
 
 /// Places one interface object inside its parent's rectangle, in interface units with x right and y up.
 /// Each rectangle's own space has its origin at its bottom-left corner. The parent's rectangle is the
@@ -73,9 +77,15 @@ public:
   Space OwnSpace(const Space& parent) const;
 
 private:
+  /// The canvas on this object, or nullptr; looked for again only when the object's components change, for
+  /// the interface finds its rectangles' spaces up the hierarchy many times a frame.
+  const Canvas* OwnCanvas() const;
   glm::vec2 ParentSize() const;
   // The anchor reference point in the parent's space, for a parent of `parentSize`.
   glm::vec2 AnchorReference(glm::vec2 parentSize) const;
+
+  mutable const Canvas* ownCanvas = nullptr;
+  mutable std::uint32_t ownCanvasVersion = 0;  // the object's components version it was looked for at
 };
 
 }  // namespace tumble

@@ -175,5 +175,19 @@ TEST_F(RectTransformTest, OutsideAnyCanvasTheParentIsAnEmptyRectangleAtTheOrigin
   ExpectPoint(loose.LocalPosition(), {7.0f, 9.0f});
 }
 
+TEST_F(RectTransformTest, ACanvasAddedOrTakenOffLaterChangesTheRectangle) {
+  RectTransform& loose = engine.GetScene().CreateObject("Loose").AddComponent<RectTransform>();
+  loose.anchoredPosition = {7.0f, 9.0f};
+  loose.sizeDelta = {20.0f, 10.0f};
+  SetScreen(kSquareScreen);
+  ExpectRect(loose.Rect(), {-3.0f, 4.0f, 20.0f, 10.0f});
+  Canvas& own = loose.Object().AddComponent<Canvas>();
+  ExpectRect(loose.Rect(), {0.0f, 0.0f, 960.0f, 960.0f});
+  own.Destroy();  // gone for the layout at once, though it stays until the end of the frame
+  ExpectRect(loose.Rect(), {-3.0f, 4.0f, 20.0f, 10.0f});
+  engine.RunFrame(1.0f / 60.0f);
+  ExpectRect(loose.Rect(), {-3.0f, 4.0f, 20.0f, 10.0f});
+}
+
 }  // namespace
 }  // namespace tumble

@@ -48,6 +48,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Match {
   Match(std::uint32_t seed, bool levelOfDetail) : engine(EngineOptions{.seed = seed}), autoplay(engine) {
     detail.SetEnabled(levelOfDetail);
+    // The sounds are made before the match, as a game with a device makes them, not in its first frames.
+    systems.audio.Library().MakeAll();
     RegisterContent(engine);
     engine.SetInputBackend(&autoplay);
     engine.LoadSceneNow(std::string(kGamePlaySceneName));

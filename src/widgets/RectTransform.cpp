@@ -10,16 +10,7 @@ namespace tumble {
 
 glm::vec2 RectTransform::ParentSize() const { return SpaceOf(Object().Parent()).size; }
 
-const Canvas* RectTransform::OwnCanvas() const {
-  const SceneObject& object = Object();
-  // Taking a component off changes the version, so a canvas kept is alive here; one on its way out is not
-  // found any more.
-  if (ownCanvasVersion != object.ComponentsVersion() || (ownCanvas != nullptr && ownCanvas->IsDestroying())) {
-    ownCanvas = object.GetComponent<Canvas>();
-    ownCanvasVersion = object.ComponentsVersion();
-  }
-  return ownCanvas;
-}
+const Canvas* RectTransform::OwnCanvas() const { return ownCanvas.Get(Object()); }
 
 RectTransform::Space RectTransform::SpaceOf(const SceneObject* object) {
   if (object == nullptr) return {.origin = {0.0f, 0.0f}, .scale = {1.0f, 1.0f}, .size = {0.0f, 0.0f}};

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/CachedComponent.h"
 #include "engine/Component.h"
 
 #include "render/Overlay2D.h"
 
 #include <glm/vec2.hpp>
-
-#include <cstdint>
 
 namespace tumble {
 
@@ -77,15 +76,13 @@ public:
   Space OwnSpace(const Space& parent) const;
 
 private:
-  /// The canvas on this object, or nullptr; looked for again only when the object's components change, for
-  /// the interface finds its rectangles' spaces up the hierarchy many times a frame.
+  /// The canvas on this object, or nullptr: asked at every level of every layout, many times a frame.
   const Canvas* OwnCanvas() const;
   glm::vec2 ParentSize() const;
   // The anchor reference point in the parent's space, for a parent of `parentSize`.
   glm::vec2 AnchorReference(glm::vec2 parentSize) const;
 
-  mutable const Canvas* ownCanvas = nullptr;
-  mutable std::uint32_t ownCanvasVersion = 0;  // the object's components version it was looked for at
+  CachedComponent<const Canvas> ownCanvas;
 };
 
 }  // namespace tumble

@@ -16,9 +16,7 @@ void EaterBase::OnEnable() { physics = PhysicsWorld::Of(GetEngine()); }
 void EaterBase::OnFrameTick() {
   // A knocked-down character eats nothing: its eat zone stays with the capsule, which waits where the
   // character was hit while the body lies (or flies) elsewhere.
-  if (const auto* character = GetComponent<CharacterThirdPerson>(); character != nullptr && !character->IsStanding()) {
-    return;
-  }
+  if (const CharacterThirdPerson* own = character.Get(Object()); own != nullptr && !own->IsStanding()) return;
   const Collider* own = OwnCollider();
   PhysicsWorld* world = physics.Get();
   if (own == nullptr || world == nullptr) return;

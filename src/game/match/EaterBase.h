@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CachedComponent.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
@@ -15,6 +16,7 @@
 
 namespace tumble {
 
+class CharacterThirdPerson;
 class Collider;
 class Eatable;
 class PhysicsWorld;
@@ -59,6 +61,7 @@ private:
   std::array<Collider*, kResultCapacity> m_Results{};  // the query's buffer, made once with the eater
   std::string_view kind;
   Ref<PhysicsWorld> physics;  // found at enable
+  CachedComponent<const CharacterThirdPerson> character;  // asked every frame
 };
 
 }  // namespace tumble

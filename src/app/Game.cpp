@@ -78,9 +78,10 @@ int RunWindowed(const Run& run, GameSystems& systems, InputBackend* bot) {
   const std::unique_ptr<GameRenderer> renderer = GameRenderer::Create(run.engine, run.options.quality);
   if (!renderer) return 1;
   // Without a device (none on the machine, or SDL_AUDIODRIVER says so) the game plays on silent. The sounds
-  // are made now either way: made at the first play, they would hold up a drawn frame.
+  // are made now either way, and the pictures painted: made at their first use, they would hold up a frame.
   if (auto device = SdlMixerBackend::Open()) systems.audio.SetBackend(std::move(device));
   else systems.audio.Library().MakeAll();
+  systems.rendering.PaintTextures();
   if (!run.options.screenshot.empty()) renderer->ScreenshotAt(*run.options.frames, run.options.screenshot);
 
   // A screenshot names a moment by its frame: the game steps as a headless run does and is not paced.

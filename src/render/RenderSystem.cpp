@@ -229,6 +229,12 @@ const Texture* RenderSystem::FindTexture(std::string_view name) const {
   return found != textures.end() ? found->second.get() : nullptr;
 }
 
+void RenderSystem::PaintTextures() const {
+  for (const auto& [name, texture] : textures) {
+    if (texture != nullptr) texture->Pixels();
+  }
+}
+
 void RenderSystem::AddOverlaySource(OverlaySource& source) {
   if (std::find(overlaySources.begin(), overlaySources.end(), &source) == overlaySources.end()) {
     overlaySources.push_back(&source);

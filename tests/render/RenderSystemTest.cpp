@@ -397,7 +397,7 @@ TEST_F(RenderSystemTest, LoadsAreCachedAndFailuresLoggedOnce) {
   EXPECT_EQ(render->LoadFont(std::string(Font::kDefaultPath)), font);
 }
 
-TEST_F(RenderSystemTest, APaintedTextureIsPaintedOnceWhenItsPixelsAreFirstRead) {
+TEST_F(RenderSystemTest, APaintedTextureIsPaintedOnceWhenFirstReadOrAllAreAskedFor) {
   int paints = 0;
   const auto painter = [&paints](std::size_t bytes) {
     return [&paints, bytes] {
@@ -414,6 +414,8 @@ TEST_F(RenderSystemTest, APaintedTextureIsPaintedOnceWhenItsPixelsAreFirstRead) 
   Step();
   EXPECT_EQ(Counts().images, 1u);
   EXPECT_EQ(paints, 0);
+  render->PaintTextures();  // what a window does before its first frame
+  EXPECT_EQ(paints, 1);
   ASSERT_EQ(icon->Pixels().size(), 32u);
   EXPECT_EQ(icon->Pixels()[5], 7);
   EXPECT_EQ(paints, 1);

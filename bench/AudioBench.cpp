@@ -27,6 +27,7 @@ constexpr int kFramesPerGameFrame = kAudioSampleRate / 60;
 
 const SoundLibrary& Library() {
   static const SoundLibrary library;
+  library.MakeAll();
   return library;
 }
 

@@ -268,19 +268,10 @@ SoundLibrary::SoundLibrary() {
   buffers[Index(SoundId::PageMusic)].loops = true;
 }
 
-const SoundBuffer& SoundLibrary::Buffer(SoundId sound) const {
-  const std::size_t index = Index(sound);
-  if (!made[index]) {
-    buffers[index].samples = makers[index]();
-    made[index] = true;
-  }
-  return buffers[index];
-}
-
 void SoundLibrary::MakeAll() const {
-  if (allMade) return;
-  for (std::size_t i = 0; i < kSoundCount; ++i) Buffer(static_cast<SoundId>(i));
-  allMade = true;
+  if (made) return;
+  for (std::size_t i = 0; i < kSoundCount; ++i) buffers[i].samples = makers[i]();
+  made = true;
 }
 
 const char* SoundName(SoundId sound) {

@@ -16,17 +16,17 @@ struct SoundTraits {
 };
 
 /// Every sound of the game, synthesised from code: noise bursts, sweeps and envelopes through simple filters,
-/// and a short page loop. The same build gives the same samples. A sound is made the first time its
-/// samples are asked for; the front makes them all (about a tenth of a second) when it gets a device and
-/// at the first play it hears, so a muted run without a device makes none.
+/// and a short page loop. The same build gives the same samples. They are made all at once by MakeAll
+/// (about a tenth of a second): the front calls it when it gets a device and at the first play it hears,
+/// so a muted run without a device makes none.
 class SoundLibrary {
 public:
   SoundLibrary();
 
-  /// The sound's samples, synthesised now if this is the first time they are asked for.
-  const SoundBuffer& Buffer(SoundId sound) const;
+  /// The sound's samples: none until MakeAll.
+  const SoundBuffer& Buffer(SoundId sound) const { return buffers[Index(sound)]; }
   const SoundTraits& Traits(SoundId sound) const { return traits[Index(sound)]; }
-  /// Synthesises every sound not made yet; at once when all are made.
+  /// Synthesises every sound, the first time it is called; returns at once after that.
   void MakeAll() const;
 
 private:
@@ -34,8 +34,7 @@ private:
 
   std::array<Maker, kSoundCount> makers{};
   mutable std::array<SoundBuffer, kSoundCount> buffers;
-  mutable std::array<bool, kSoundCount> made{};
-  mutable bool allMade = false;
+  mutable bool made = false;
   std::array<SoundTraits, kSoundCount> traits;
 };
 

@@ -82,6 +82,7 @@ std::vector<std::uint8_t> Bled(const Texture& texture) {
   const int h = texture.Height();
   const auto at = [w](int x, int y) { return 4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)); };
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  texture.Paint();
   const std::span<const std::uint8_t> source = texture.Pixels();
   if (texture.PixelFormat() == Texture::Format::Alpha8) {
     for (std::size_t i = 0; i < source.size(); ++i) {

@@ -90,6 +90,7 @@ GlOverlayRenderer::~GlOverlayRenderer() {
 std::uint32_t GlOverlayRenderer::TextureFor(const Texture& texture) {
   const auto found = uploaded.find(texture.Serial());
   if (found != uploaded.end()) return found->second;
+  texture.Paint();  // a picture kept after the window painted the others
   GLuint name = 0;
   TUMBLE_GL(glGenTextures(1, &name));
   TUMBLE_GL(glBindTexture(GL_TEXTURE_2D, name));

@@ -231,7 +231,7 @@ const Texture* RenderSystem::FindTexture(std::string_view name) const {
 
 void RenderSystem::PaintTextures() const {
   for (const auto& [name, texture] : textures) {
-    if (texture != nullptr) texture->Pixels();
+    if (texture != nullptr) texture->Paint();
   }
 }
 

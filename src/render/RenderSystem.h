@@ -78,7 +78,7 @@ public:
   const Texture* AddTexture(const std::string& name, std::unique_ptr<Texture> texture);
   /// A texture added or loaded under `name`, or nullptr.
   const Texture* FindTexture(std::string_view name) const;
-  /// Paints every texture kept so far that is painted on first use: a window does it before its first frame,
+  /// Paints every texture kept so far that is made with a painter: a window does it before its first frame,
   /// so that no picture's first draw holds up a frame.
   void PaintTextures() const;
   /// The interface font (Font::kDefaultPath), or nullptr when it is missing.

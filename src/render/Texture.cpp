@@ -39,8 +39,8 @@ Texture::Texture(int w, int h, Format f, Painter paint)
   pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel(f), 255);
 }
 
-std::span<const std::uint8_t> Texture::Pixels() const {
-  if (!painter) return pixels;
+void Texture::Paint() const {
+  if (!painter) return;
   pixels = painter();
   painter = nullptr;
   const std::size_t wanted = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BytesPerPixel(format);
@@ -49,7 +49,6 @@ std::span<const std::uint8_t> Texture::Pixels() const {
                pixels.size(), width, height, BytesPerPixel(format));
     pixels.assign(wanted, 255);
   }
-  return pixels;
 }
 
 std::unique_ptr<Texture> Texture::Load(const std::string& path) {

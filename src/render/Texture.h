@@ -24,9 +24,9 @@ public:
   Texture(int width, int height, Format format, std::vector<std::uint8_t> pixels);
   /// Gives the pixels of a width × height image of `format`.
   using Painter = std::function<std::vector<std::uint8_t>()>;
-  /// An image painted the first time its pixels are asked for: a run without a window uploads nothing and
-  /// never pays for the painting. Pixels that do not match the size are logged and give a white image of
-  /// that size, which keeps the size a caller may already have read.
+  /// An image painted when Paint is called: a window paints every picture before its first frame and a
+  /// backend before an upload, and a run without a window never pays for it. Pixels that do not match the
+  /// size are logged and give a white image of that size, which keeps the size a caller may already have read.
   Texture(int width, int height, Format format, Painter paint);
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -38,8 +38,10 @@ public:
   int Width() const { return width; }
   int Height() const { return height; }
   Format PixelFormat() const { return format; }
-  /// Paints an image made with a painter first, once.
-  std::span<const std::uint8_t> Pixels() const;
+  /// Empty for an image made with a painter until it is painted.
+  std::span<const std::uint8_t> Pixels() const { return pixels; }
+  /// Paints an image made with a painter, once; nothing for one made with its pixels.
+  void Paint() const;
   /// Unique in the process, never reused: how backends tell their uploads apart.
   std::uint64_t Serial() const { return serial; }
 

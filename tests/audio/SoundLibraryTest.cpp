@@ -16,6 +16,7 @@ namespace {
 
 const SoundLibrary& Library() {
   static const SoundLibrary library;
+  library.MakeAll();
   return library;
 }
 

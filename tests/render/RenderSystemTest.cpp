@@ -397,7 +397,7 @@ TEST_F(RenderSystemTest, LoadsAreCachedAndFailuresLoggedOnce) {
   EXPECT_EQ(render->LoadFont(std::string(Font::kDefaultPath)), font);
 }
 
-TEST_F(RenderSystemTest, APaintedTextureIsPaintedOnceWhenFirstReadOrAllAreAskedFor) {
+TEST_F(RenderSystemTest, APaintedTextureIsPaintedOnceAndOnlyWhenAsked) {
   int paints = 0;
   const auto painter = [&paints](std::size_t bytes) {
     return [&paints, bytes] {
@@ -423,6 +423,7 @@ TEST_F(RenderSystemTest, APaintedTextureIsPaintedOnceWhenFirstReadOrAllAreAskedF
   // A painter that gives the wrong amount: a white image of the size callers were told.
   LogCapture log;
   const Texture wrong(3, 3, Texture::Format::Alpha8, painter(4));
+  wrong.Paint();
   EXPECT_EQ(wrong.Pixels().size(), 9u);
   EXPECT_EQ(wrong.Pixels()[8], 255);
   EXPECT_EQ(wrong.Width(), 3);

@@ -111,6 +111,7 @@ struct RecordedMatch {
     moments = log.moments;
     records = systems.audio.Recorder()->Records();
     engine.SetInputBackend(nullptr);
+    library.MakeAll();
   }
 
   std::map<std::string, std::vector<double>> moments;

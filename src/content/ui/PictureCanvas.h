@@ -59,8 +59,8 @@ private:
   std::vector<glm::vec4> pixels;
 };
 
-/// A picture of `width` × `height` texels that `draw` paints on a clear canvas the first time its pixels
-/// are asked for (by a backend uploading it, or a copy tinted from it), not before.
+/// A picture of `width` × `height` texels that `draw` paints on a clear canvas when the texture is painted
+/// (by a window before its first frame, a backend before an upload, or a copy tinted from it), not before.
 std::unique_ptr<Texture> PaintedOnUse(int width, int height, std::function<void(Canvas&)> draw);
 
 /// The interface icons' look: white figures with an ink line round them.

@@ -377,6 +377,7 @@ Sprite UiTintedSprite(RenderSystem* render, std::string_view name, const glm::ve
     return sprite;
   }
   const Texture& source = *sprite.texture;
+  source.Paint();
   std::vector<std::uint8_t> pixels(source.Pixels().begin(), source.Pixels().end());
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     pixels[i] = static_cast<std::uint8_t>((pixels[i] * tint[i % 4] + 127) / 255);

@@ -42,6 +42,7 @@ std::set<std::type_index> Kinds(const std::vector<UnlockCondition*>& conditions)
 
 /// A hash of every texel of `texture`, for telling two pictures apart.
 std::size_t Texels(const Texture& texture) {
+  texture.Paint();
   const auto pixels = texture.Pixels();
   return std::hash<std::string_view>{}(
       std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size()));

@@ -32,6 +32,7 @@ struct Texel {
 Rgba At(const Texture& texture, Texel at) {
   const std::size_t i = (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(texture.Width()) +
                          static_cast<std::size_t>(at.x)) * 4;
+  texture.Paint();
   const auto pixels = texture.Pixels();
   return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }

@@ -2,17 +2,17 @@
 
 namespace tumble {
 
-constinit HandlePool<Referable*> Referable::table;
+constinit HandlePool<Referable*> Referable::liveInstances;
 
 Referable::Referable() {
-  handleSlot = table.Acquire();
-  table[handleSlot] = this;
-  handleGeneration = table.Generation(handleSlot);
+  handleSlot = liveInstances.Acquire();
+  liveInstances[handleSlot] = this;
+  handleGeneration = liveInstances.Generation(handleSlot);
 }
 
 Referable::~Referable() {
-  table[handleSlot] = nullptr;
-  table.Release(handleSlot);
+  liveInstances[handleSlot] = nullptr;
+  liveInstances.Release(handleSlot);
 }
 
 }  // namespace tumble

@@ -22,7 +22,7 @@ public:
 
   /// The live instance behind (slot, generation), or nullptr once it has died.
   static Referable* Resolve(std::uint32_t slot, std::uint32_t generation) {
-    Referable* const* target = table.Resolve(slot, generation);
+    Referable* const* target = liveInstances.Resolve(slot, generation);
     return target != nullptr ? *target : nullptr;
   }
 
@@ -30,7 +30,7 @@ private:
   // Single-threaded by design: every scene object and component lives on the main thread. Made at compile
   // time, so it is there for instances made before main; resolved inline, for a handle is read many times
   // a frame for each character.
-  static constinit HandlePool<Referable*> table;
+  static constinit HandlePool<Referable*> liveInstances;
 
   std::uint32_t handleSlot = 0;
   std::uint32_t handleGeneration = 0;  // never 0 for a live instance

@@ -97,10 +97,13 @@ void SceneObject::SetLocalPose(const glm::vec3& position, const glm::quat& rotat
   MarkTransformDirty();
 }
 
-glm::vec3 SceneObject::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 SceneObject::Position() const {
+  UpdateWorldPosition();
+  return worldPosition;
+}
 
 glm::quat SceneObject::Rotation() const {
-  UpdateWorldMatrix();
+  UpdateWorldRotation();
   return worldRotation;
 }
 
@@ -171,8 +174,10 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::MarkTransformDirty() {
-  if (worldDirty) return;  // its descendants are dirty already
+  if (worldDirty && rotationDirty && positionDirty) return;  // its descendants are dirty already
   worldDirty = true;
+  rotationDirty = true;
+  positionDirty = true;
   // A model's bones that nothing read since the last move are still dirty: no need to touch each one.
   if (descendantsDirty) return;
   for (SceneObject* child : children) child->MarkTransformDirty();
@@ -188,15 +193,24 @@ glm::mat4 LocalMatrix(const glm::vec3& position, const glm::quat& rotation, cons
                    glm::vec4(turn[2] * scale.z, 0.0f), glm::vec4(position, 1.0f));
 }
 
-/// `parent · local` for two affine matrices (bottom row 0 0 0 1), summed in glm's order, less the terms of 0.
+/// An affine matrix (bottom row 0 0 0 1) applied to a point, summed in glm's order, less the terms of 0.
+glm::vec4 AffinePoint(const glm::mat4& parent, const glm::vec3& point) {
+  return parent[0] * point.x + parent[1] * point.y + parent[2] * point.z + parent[3];
+}
+
+/// `parent · local` for two affine matrices, summed in glm's order, less the terms of 0.
 glm::mat4 AffineProduct(const glm::mat4& parent, const glm::mat4& local) {
   glm::mat4 result;
   for (int c = 0; c < 3; ++c) result[c] = parent[0] * local[c][0] + parent[1] * local[c][1] + parent[2] * local[c][2];
-  result[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+  result[3] = AffinePoint(parent, glm::vec3(local[3]));
   return result;
 }
 
 }  // namespace
+
+void SceneObject::MadeAgain() const {
+  if (parent != nullptr) parent->descendantsDirty = false;
+}
 
 void SceneObject::UpdateWorldMatrix() const {
   if (!worldDirty) return;
@@ -204,16 +218,29 @@ void SceneObject::UpdateWorldMatrix() const {
   if (parent != nullptr) {
     // Every world matrix is affine: the product can skip the bottom row's zeros.
     worldMatrix = AffineProduct(parent->LocalToWorld(), local);
-    worldRotation = glm::normalize(parent->Rotation() * localRotation);
     worldScale = parent->worldScale * localScale;
-    parent->descendantsDirty = false;
   } else {
     worldMatrix = local;
-    worldRotation = localRotation;
     worldScale = localScale;
   }
   worldDirty = false;
   inverseDirty = true;
+  MadeAgain();
+}
+
+void SceneObject::UpdateWorldRotation() const {
+  if (!rotationDirty) return;
+  worldRotation = parent != nullptr ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+  rotationDirty = false;
+  MadeAgain();
+}
+
+void SceneObject::UpdateWorldPosition() const {
+  if (!positionDirty) return;
+  // The matrix's last column, by the same sums, without its rotation and scale.
+  worldPosition = parent != nullptr ? glm::vec3(AffinePoint(parent->LocalToWorld(), localPosition)) : localPosition;
+  positionDirty = false;
+  MadeAgain();
 }
 
 }  // namespace tumble

@@ -124,6 +124,11 @@ private:
   Component& Attach(std::unique_ptr<Component> component);
   void MarkTransformDirty();
   void UpdateWorldMatrix() const;
+  void UpdateWorldRotation() const;
+  void UpdateWorldPosition() const;
+  /// A piece of this object's world transform is made again: the parent's "every descendant dirty" no
+  /// longer holds.
+  void MadeAgain() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
@@ -145,12 +150,19 @@ private:
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
+  // The world transform is made in three pieces, each when first asked for after a move: a character's
+  // controller turns its body several times a step and reads only its rotation and position in between.
+  // Each piece is made by the same sums whichever is asked for first.
   mutable glm::mat4 worldMatrix{1.0f};
-  mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale{1.0f};  // the product of the local scales up the chain, made with the matrix
-  mutable bool worldDirty = true;  // dirty implies every descendant is dirty too
-  // Every descendant is dirty, so marking this object need not visit them. Cleared when a child's world
-  // matrix is made again (which makes this one's first), set when marking has visited every child.
+  mutable bool worldDirty = true;
+  mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool rotationDirty = true;
+  mutable glm::vec3 worldPosition{0.0f};
+  mutable bool positionDirty = true;
+  // Every descendant has all three pieces dirty, so marking this object need not visit them. Cleared when a
+  // child makes a piece again (which makes one of this object's first), set when marking has visited every
+  // child.
   mutable bool descendantsDirty = true;
   mutable glm::mat4 inverseWorldMatrix{1.0f};
   mutable bool inverseDirty = true;  // set again whenever the world matrix is made again

@@ -68,6 +68,42 @@ TEST_F(SceneFixture, MovingAParentMovesCachedChildren) {
   ExpectNear(grandchild.LossyScale(), {1, 3, 1});
 }
 
+TEST_F(SceneFixture, AWorldPoseReadAPieceAtATimeMatchesTheWholeMatrixAndFollowsItsParent) {
+  // Two copies moved alike: one read a piece at a time, the other as a whole matrix first. Bit for bit alike,
+  // since a game's trajectories depend on every bit.
+  const auto build = [this](const char* name) -> SceneObject& {
+    SceneObject& parent = GetScene().CreateObject(name);
+    parent.SetLocalPose({0.3f, -1.7f, 2.9f}, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))));
+    parent.SetLocalScale({1.1f, 0.9f, 1.3f});
+    SceneObject& child = GetScene().CreateObject("child", &parent);
+    child.SetLocalPose({1.3f, 0.2f, -0.6f}, glm::angleAxis(-1.1f, glm::normalize(glm::vec3(3, -1, 2))));
+    return child;
+  };
+  SceneObject& pieces = build("pieces");
+  SceneObject& whole = build("whole");
+  const auto expectAlike = [&] {
+    const glm::mat4 matrix = whole.LocalToWorld();
+    EXPECT_EQ(pieces.Rotation(), whole.Rotation());
+    EXPECT_EQ(pieces.Position(), glm::vec3(matrix[3]));
+    EXPECT_EQ(pieces.LocalToWorld(), matrix);
+  };
+  expectAlike();
+  const auto moveParents = [&](const glm::vec3& position, const glm::quat& rotation) {
+    pieces.Parent()->SetLocalPose(position, rotation);
+    whole.Parent()->SetLocalPose(position, rotation);
+  };
+  // Read only the rotation since the last move: the next move of the parent must still reach the child.
+  moveParents({4.0f, 0.5f, -2.0f}, Yaw(33.0f));
+  (void)pieces.Rotation();
+  moveParents({-1.0f, 2.5f, 7.0f}, Yaw(-71.0f));
+  expectAlike();
+  // Only the position this time.
+  moveParents({2.0f, 0.0f, 1.0f}, Yaw(12.0f));
+  (void)pieces.Position();
+  moveParents({0.1f, 0.2f, 0.3f}, Yaw(140.0f));
+  expectAlike();
+}
+
 TEST_F(SceneFixture, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
   SceneObject& turned = GetScene().CreateObject("turned");
   turned.SetLocalPose({10, 0, 0}, Yaw(90));

@@ -108,7 +108,7 @@ glm::quat SceneObject::Rotation() const {
 }
 
 glm::vec3 SceneObject::LossyScale() const {
-  UpdateWorldMatrix();
+  UpdateWorldScale();
   return worldScale;
 }
 
@@ -174,10 +174,11 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::MarkTransformDirty() {
-  if (worldDirty && rotationDirty && positionDirty) return;  // its descendants are dirty already
+  if (worldDirty && rotationDirty && positionDirty && scaleDirty) return;  // its descendants are dirty already
   worldDirty = true;
   rotationDirty = true;
   positionDirty = true;
+  scaleDirty = true;
   // A model's bones that nothing read since the last move are still dirty: no need to touch each one.
   if (descendantsDirty) return;
   for (SceneObject* child : children) child->MarkTransformDirty();
@@ -215,14 +216,8 @@ void SceneObject::MadeAgain() const {
 void SceneObject::UpdateWorldMatrix() const {
   if (!worldDirty) return;
   const glm::mat4 local = LocalMatrix(localPosition, localRotation, localScale);
-  if (parent != nullptr) {
-    // Every world matrix is affine: the product can skip the bottom row's zeros.
-    worldMatrix = AffineProduct(parent->LocalToWorld(), local);
-    worldScale = parent->worldScale * localScale;
-  } else {
-    worldMatrix = local;
-    worldScale = localScale;
-  }
+  // Every world matrix is affine: the product can skip the bottom row's zeros.
+  worldMatrix = parent != nullptr ? AffineProduct(parent->LocalToWorld(), local) : local;
   worldDirty = false;
   inverseDirty = true;
   MadeAgain();
@@ -232,6 +227,13 @@ void SceneObject::UpdateWorldRotation() const {
   if (!rotationDirty) return;
   worldRotation = parent != nullptr ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
   rotationDirty = false;
+  MadeAgain();
+}
+
+void SceneObject::UpdateWorldScale() const {
+  if (!scaleDirty) return;
+  worldScale = parent != nullptr ? parent->LossyScale() * localScale : localScale;
+  scaleDirty = false;
   MadeAgain();
 }
 

@@ -126,6 +126,7 @@ private:
   void UpdateWorldMatrix() const;
   void UpdateWorldRotation() const;
   void UpdateWorldPosition() const;
+  void UpdateWorldScale() const;
   /// A piece of this object's world transform is made again: the parent's "every descendant dirty" no
   /// longer holds.
   void MadeAgain() const;
@@ -150,17 +151,19 @@ private:
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
-  // The world transform is made in three pieces, each when first asked for after a move: a character's
-  // controller turns its body several times a step and reads only its rotation and position in between.
-  // Each piece is made by the same sums whichever is asked for first.
+  // The world transform is made in four pieces, each when first asked for after a move: a character's
+  // controller turns its body several times a step and reads only its rotation and position in between,
+  // and its animator reads only its model's scale. Each piece is made by the same sums whichever is asked
+  // for first.
   mutable glm::mat4 worldMatrix{1.0f};
-  mutable glm::vec3 worldScale{1.0f};  // the product of the local scales up the chain, made with the matrix
   mutable bool worldDirty = true;
   mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool rotationDirty = true;
   mutable glm::vec3 worldPosition{0.0f};
   mutable bool positionDirty = true;
-  // Every descendant has all three pieces dirty, so marking this object need not visit them. Cleared when a
+  mutable glm::vec3 worldScale{1.0f};  // the product of the local scales up the chain
+  mutable bool scaleDirty = true;
+  // Every descendant has all four pieces dirty, so marking this object need not visit them. Cleared when a
   // child makes a piece again (which makes one of this object's first), set when marking has visited every
   // child.
   mutable bool descendantsDirty = true;

@@ -86,6 +86,7 @@ TEST_F(SceneFixture, AWorldPoseReadAPieceAtATimeMatchesTheWholeMatrixAndFollowsI
     EXPECT_EQ(pieces.Rotation(), whole.Rotation());
     EXPECT_EQ(pieces.Position(), glm::vec3(matrix[3]));
     EXPECT_EQ(pieces.LocalToWorld(), matrix);
+    EXPECT_EQ(pieces.LossyScale(), whole.LossyScale());
   };
   expectAlike();
   const auto moveParents = [&](const glm::vec3& position, const glm::quat& rotation) {
@@ -101,6 +102,12 @@ TEST_F(SceneFixture, AWorldPoseReadAPieceAtATimeMatchesTheWholeMatrixAndFollowsI
   moveParents({2.0f, 0.0f, 1.0f}, Yaw(12.0f));
   (void)pieces.Position();
   moveParents({0.1f, 0.2f, 0.3f}, Yaw(140.0f));
+  expectAlike();
+  // Only the scale, and then the parents grow.
+  moveParents({3.0f, 1.0f, -1.0f}, Yaw(-20.0f));
+  (void)pieces.LossyScale();
+  pieces.Parent()->SetLocalScale({0.5f, 1.7f, 2.1f});
+  whole.Parent()->SetLocalScale({0.5f, 1.7f, 2.1f});
   expectAlike();
 }
 

@@ -26,6 +26,14 @@ const glm::vec3 kRight(1.0f, 0.0f, 0.0f);
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 const glm::vec3 kForward(0.0f, 0.0f, 1.0f);
 
+// glm::angleAxis of the angle in degrees. A turn of +0 gives the identity with its zeros positive, which is
+// what angleAxis makes of it bit for bit, without a sine and a cosine: most Euler angles in a frame turn
+// about one axis only (the root motion's yaw).
+glm::quat AxisTurn(float degrees, const glm::vec3& axis) {
+  if (degrees == 0.0f && !std::signbit(degrees)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  return glm::angleAxis(glm::radians(degrees), axis);
+}
+
 // Wraps degrees into [0, 360); Repeat alone can round a tiny negative angle up to exactly 360.
 float WrapDegrees(double degrees) {
   const float wrapped = Repeat(static_cast<float>(degrees), 360.0f);
@@ -95,8 +103,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 
 glm::quat Euler(float x, float y, float z) {
-  return glm::angleAxis(glm::radians(y), kUp) * glm::angleAxis(glm::radians(x), kRight) *
-         glm::angleAxis(glm::radians(z), kForward);
+  return AxisTurn(y, kUp) * AxisTurn(x, kRight) * AxisTurn(z, kForward);
 }
 
 glm::quat Euler(const glm::vec3& angles) { return Euler(angles.x, angles.y, angles.z); }

@@ -163,6 +163,26 @@ TEST(MathTest, EulerAppliesRollThenPitchThenYaw) {
   }
 }
 
+TEST(MathTest, EulerWithZeroAnglesIsTheFullProductToTheBit) {
+  // Trajectories depend on every bit of a rotation, the signs of its zeros included: an angle of 0 may skip
+  // its sine and cosine only where the answer cannot change.
+  const auto product = [](float x, float y, float z) {
+    return glm::angleAxis(glm::radians(y), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) *
+           glm::angleAxis(glm::radians(z), glm::vec3(0, 0, 1));
+  };
+  const float cases[][3] = {{0.0f, 37.5f, 0.0f}, {-0.0f, 37.5f, 0.0f}, {0.0f, -120.0f, -0.0f}, {12.0f, 0.0f, 0.0f},
+                            {0.0f, 0.0f, -0.0f},  {-0.0f, -0.0f, -0.0f}, {0.0f, 0.0f, 0.0f},     {5.0f, -0.0f, 7.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c[0] << ", " << c[1] << ", " << c[2]);
+    const glm::quat fast = Euler(c[0], c[1], c[2]);
+    const glm::quat full = product(c[0], c[1], c[2]);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(fast[i], full[i]);
+      EXPECT_EQ(std::signbit(fast[i]), std::signbit(full[i]));
+    }
+  }
+}
+
 TEST(MathTest, EulerAnglesRoundTripsInto0To360) {
   struct Case {
     const char* name;

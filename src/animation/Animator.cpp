@@ -249,7 +249,7 @@ void Animator::ConsumeTriggers(const AnimatorController::Transition& transition)
   }
 }
 
-void Animator::EvaluateTransitions() {
+bool Animator::EvaluateTransitions() {
   const auto transitions = controller->Transitions();
   const AnimatorController::Transition* chosen = nullptr;
   for (const AnimatorController::Transition& transition : transitions) {
@@ -266,9 +266,10 @@ void Animator::EvaluateTransitions() {
       }
     }
   }
-  if (chosen == nullptr) return;
+  if (chosen == nullptr) return false;
   ConsumeTriggers(*chosen);
   StartTransition(chosen->to, chosen->duration);
+  return true;
 }
 
 // Update --------------------------------------------------------------------------------------------------
@@ -353,8 +354,8 @@ void Animator::Update(float deltaTime) {
   Advance(current, currentTime, step, currentWeights, 1.0f - fadeWeight);
   if (next >= 0) {
     Advance(next, nextTime, step, nextWeights, fadeWeight);
-  } else {
-    EvaluateTransitions();
+  } else if (EvaluateTransitions()) {
+    // Without a transition the current state's weights are those Advance just made from the same values.
     if (next >= 0) controller->MotionWeights(next, values, nextWeights);
     else controller->MotionWeights(current, values, currentWeights);  // a switch without fade
   }

@@ -153,7 +153,8 @@ private:
   void StartTransition(int target, float duration);
   bool ConditionsHold(const AnimatorController::Transition& transition) const;
   void ConsumeTriggers(const AnimatorController::Transition& transition);
-  void EvaluateTransitions();
+  /// Starts the first transition whose conditions hold; whether it started one.
+  bool EvaluateTransitions();
   void WriteBones();
   /// The first live RootMotionReceiver among the object's components, or nullptr; kept while it lives.
   RootMotionReceiver* Receiver();

@@ -246,6 +246,26 @@ TEST_F(AnimatorTest, SpeedScalesStateTimeAndBlendTreesSyncTheirClips) {
   EXPECT_LT(YawError(rig.FindChild("Hips")->LocalRotation(), 45.0f), 1e-3f);
 }
 
+TEST_F(AnimatorTest, ASwitchWithoutFadePosesTheNewStateWithItsOwnWeights) {
+  auto controller = std::make_shared<AnimatorController>("Switch");
+  controller->AddFloat("Lean");
+  controller->AddTrigger("Go");
+  controller->AddState("Stand", HoldClip("Stand", 0.0f));
+  BlendTree1D tree("Lean");
+  tree.Add(0.0f, HoldClip("Upright", 30.0f)).Add(1.0f, HoldClip("Leaning", 90.0f));
+  controller->AddState("Lean", tree);
+  controller->AddTransition("Stand", "Lean", 0.0f).Trigger("Go");
+  SceneObject& rig = MakeRig();
+  Animator& animator = rig.AddComponent<Animator>(controller);
+  animator.SetFloat("Lean", 1.0f);
+  animator.Update(0.1f);
+  EXPECT_LT(YawError(rig.FindChild("Hips")->LocalRotation(), 0.0f), 1e-3f);
+  animator.SetTrigger("Go");
+  animator.Update(0.1f);  // the switch, and the new state posed in the same update
+  EXPECT_EQ(animator.CurrentStateName(), "Lean");
+  EXPECT_LT(YawError(rig.FindChild("Hips")->LocalRotation(), 90.0f), 1e-3f);
+}
+
 TEST_F(AnimatorTest, OverrideReplacesAClipByNameInTheOverrideOnly) {
   auto base = std::make_shared<AnimatorController>("Puppet");
   base->AddFloat("Forward");

@@ -236,6 +236,8 @@ struct PhysicsWorld::Impl {
   void RemoveObject(btCollisionObject& object, bool isRigid);
   /// Bullet's bounds of a collider's own object, and its leaf in staticBounds, after it moved or changed size.
   void RefreshBounds(ColliderNative& native);
+  /// Lists staticBounds' leaves again when the tree changed since they were listed.
+  void RefreshStaticLeaves();
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   /// Whether anyone listens to the collider's contacts (cached per components version).
   bool Listened(Collider& collider) const;
@@ -272,6 +274,11 @@ struct PhysicsWorld::Impl {
   // Bullet's broadphase, where every body is (Bullet refreshes every object's bounds each step, so none rests
   // in its tree of fixed objects). Bullet's simulation does not use it.
   btDbvt staticBounds;
+  // Its leaves again, in the order a walk of the tree meets them, for a query to test in a row: an arena's
+  // floor and walls are cheaper to test one by one than to walk. Made again by the first query after the
+  // tree changed.
+  std::vector<const btDbvtNode*> staticLeaves;
+  bool staticLeavesStale = true;
   std::array<int, 32> movingPerLayer{};  // objects in the world outside staticBounds, by layer
   std::uint32_t movingLayers = 0;        // the layers with any: a query that looks at none meets only static colliders
   bool structureDirty = false;                    // something is pending: the next sync has work

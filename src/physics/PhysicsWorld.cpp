@@ -299,6 +299,7 @@ void PhysicsWorld::Impl::AddObject(btCollisionObject& object, int layer, bool is
   if (RestsInStaticBounds(object, isRigid)) {
     auto& native = *static_cast<ColliderNative*>(object.getUserPointer());
     native.staticLeaf = staticBounds.insert(ProxyBounds(object), object.getBroadphaseHandle());
+    staticLeavesStale = true;
   } else if (movingPerLayer[static_cast<std::size_t>(layer)]++ == 0) {
     movingLayers |= 1u << static_cast<unsigned>(layer);
   }
@@ -310,6 +311,7 @@ void PhysicsWorld::Impl::RemoveObject(btCollisionObject& object, bool isRigid) {
       auto& native = *static_cast<ColliderNative*>(object.getUserPointer());
       if (native.staticLeaf != nullptr) staticBounds.remove(native.staticLeaf);
       native.staticLeaf = nullptr;
+      staticLeavesStale = true;
     } else {
       const int layer = LayerOfProxy(proxy);
       if (--movingPerLayer[static_cast<std::size_t>(layer)] == 0) movingLayers &= ~(1u << static_cast<unsigned>(layer));
@@ -327,6 +329,7 @@ void PhysicsWorld::Impl::RefreshBounds(ColliderNative& native) {
   if (native.staticLeaf != nullptr) {
     btDbvtVolume bounds = ProxyBounds(*native.object);
     staticBounds.update(native.staticLeaf, bounds);
+    staticLeavesStale = true;
   }
 }
 

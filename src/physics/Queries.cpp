@@ -1,5 +1,6 @@
 // The world's queries: rays, sphere sweeps and overlaps. None allocates: Bullet's callbacks live on the
-// stack, traversal stacks are the world's (grown once), and results go straight into the caller's buffers.
+// stack, traversal stacks and the list of static leaves are the world's (grown once), and results go straight
+// into the caller's buffers.
 
 #include "physics/BulletWorld.h"
 
@@ -64,7 +65,39 @@ void WalkBroadphase(btDbvtBroadphase& broadphase, const btDbvtVolume& bounds, bt
   }
 }
 
+/// Up to this many static leaves, a query tests each in a row rather than walking their tree.
+constexpr std::size_t kStaticLeavesInARow = 16;
+
+/// The static leaves whose boxes meet `bounds`, to `walk.Process`, in the order WalkTree gives them (a leaf
+/// that meets the bounds has every ancestor meet them too, so both give the same leaves in the same order).
+template <class Walk>
+void WalkStatic(const PhysicsWorld::Impl& impl, const btDbvtVolume& bounds, btNodeStack& stack, Walk& walk) {
+  if (impl.staticLeaves.size() > kStaticLeavesInARow) {
+    WalkTree(impl.staticBounds, bounds, stack, walk);
+    return;
+  }
+  for (const btDbvtNode* leaf : impl.staticLeaves) {
+    if (!Intersect(leaf->volume, bounds)) continue;
+    walk.Process(leaf);
+    if (walk.Done()) return;
+  }
+}
+
 }  // namespace
+
+void PhysicsWorld::Impl::RefreshStaticLeaves() {
+  if (!staticLeavesStale) return;
+  struct List : btDbvt::ICollide {
+    explicit List(std::vector<const btDbvtNode*>& leaves) : out(leaves) {}
+    void Process(const btDbvtNode* leaf) override { out.push_back(leaf); }
+    bool Done() const { return false; }
+    std::vector<const btDbvtNode*>& out;
+  } list(staticLeaves);
+  staticLeaves.clear();
+  const btScalar far = BT_LARGE_FLOAT;
+  WalkTree(staticBounds, btDbvtVolume::FromMM(btVector3(-far, -far, -far), btVector3(far, far, far)), queryStack, list);
+  staticLeavesStale = false;
+}
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            std::uint32_t layerMask, QueryTriggers triggers) {
@@ -261,8 +294,8 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     int child = -1;
   } callback(from, to, *impl, layerMask, triggers);
   const btVector3 reach(radius, radius, radius);
-  const btTransform start(btQuaternion::getIdentity(), from);
-  const btTransform end(btQuaternion::getIdentity(), to);
+  const btTransform start(btMatrix3x3::getIdentity(), from);
+  const btTransform end(btMatrix3x3::getIdentity(), to);
   SphereSweep sweep(sphere, start, end, callback);
   btVector3 low = from, high = from;
   low.setMin(to);
@@ -271,7 +304,8 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
   // The closest hit does not depend on the order the candidates come in (but for two at exactly the same
   // distance), so a sweep that can meet only static colliders walks their tree alone.
   if ((layerMask & impl->movingLayers) == 0) {
-    WalkTree(impl->staticBounds, bounds, impl->queryStack, sweep);
+    impl->RefreshStaticLeaves();
+    WalkStatic(*impl, bounds, impl->queryStack, sweep);
   } else {
     WalkBroadphase(impl->broadphase, bounds, impl->queryStack, sweep);
   }
@@ -436,7 +470,7 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::span
                                 std::uint32_t layerMask, QueryTriggers triggers) {
   if (!std::isfinite(radius) || radius <= 0.0f) return 0;
   btSphereShape sphere(radius);
-  return Overlap(*impl, sphere, btTransform(btQuaternion::getIdentity(), ToBullet(center)), results, layerMask, triggers);
+  return Overlap(*impl, sphere, btTransform(btMatrix3x3::getIdentity(), ToBullet(center)), results, layerMask, triggers);
 }
 
 int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace tumble::test {
 namespace {
@@ -303,6 +304,31 @@ TEST_F(QueriesTest, ASphereCastOnStaticLayersSeesTheWorldAsItIsNow) {
   EXPECT_NEAR(heightUnder(0.8f), 0.0f, kTolerance) << "both gone";
   MakeWall({0.8f, 2.0f, 0.0f}, {1.0f, 0.2f, 1.0f}, "Late");
   EXPECT_NEAR(heightUnder(0.8f), 2.1f, kTolerance) << "a static collider added since";
+}
+
+TEST_F(QueriesTest, ASphereCastFindsTheNearestOfFewOrManyStaticColliders) {
+  // A few static colliders are tested one by one, many through their tree: the same answers either way.
+  MakeFloor(100.0f);
+  const auto heightUnder = [this](float x) {
+    RaycastHit hit;
+    EXPECT_TRUE(physics.SphereCast({x, 9.0f, 0.0f}, 0.1f, {0.0f, -1.0f, 0.0f}, 20.0f, hit, 1u << 0));
+    return hit.point.y;
+  };
+  const auto stepHeight = [](int i) { return 0.5f + 0.25f * static_cast<float>(i % 7); };
+  for (int count : {6, 40}) {
+    SCOPED_TRACE(count);
+    std::vector<SceneObject*> steps;
+    for (int i = 0; i < count; ++i) {
+      const float top = stepHeight(i);
+      steps.push_back(&MakeWall({static_cast<float>(i) * 2.0f, top * 0.5f, 0.0f}, {1.0f, top, 1.0f}, "Step").Object());
+    }
+    for (int i = 0; i < count; ++i) {
+      EXPECT_NEAR(heightUnder(static_cast<float>(i) * 2.0f), stepHeight(i), kTolerance) << "step " << i;
+      EXPECT_NEAR(heightUnder(static_cast<float>(i) * 2.0f + 1.0f), 0.0f, kTolerance) << "between steps " << i;
+    }
+    for (SceneObject* step : steps) step->Destroy();
+    Step();
+  }
 }
 
 }  // namespace

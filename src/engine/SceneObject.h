@@ -133,9 +133,10 @@ private:
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
+  // What a frame reads of thousands of objects comes first, on the object's first two cache lines: the
+  // flags, the parent and the transform's parts; the matrices, children, components and names follow.
   Scene* scene;
-  std::string name;
-  std::string tag = "Untagged";
+  SceneObject* parent = nullptr;
   int layer = 0;
   bool activeSelf = true;
   bool activeInHierarchy = true;
@@ -143,32 +144,33 @@ private:
   bool keepAcrossLoads = false;
   bool freed = false;  // hooks done and components gone; the scene frees it at the end of the frame
 
-  SceneObject* parent = nullptr;
-  std::vector<SceneObject*> children;  // in order; the rig layout relies on child indices
-  std::vector<std::unique_ptr<Component>> components;
-  std::uint32_t componentsVersion = 0;
-
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
   // The world transform is made in four pieces, each when first asked for after a move: a character's
   // controller turns its body several times a step and reads only its rotation and position in between,
   // and its animator reads only its model's scale. Each piece is made by the same sums whichever is asked
   // for first.
-  mutable glm::mat4 worldMatrix{1.0f};
   mutable bool worldDirty = true;
-  mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool rotationDirty = true;
-  mutable glm::vec3 worldPosition{0.0f};
   mutable bool positionDirty = true;
-  mutable glm::vec3 worldScale{1.0f};  // the product of the local scales up the chain
   mutable bool scaleDirty = true;
   // Every descendant has all four pieces dirty, so marking this object need not visit them. Cleared when a
   // child makes a piece again (which makes one of this object's first), set when marking has visited every
   // child.
   mutable bool descendantsDirty = true;
-  mutable glm::mat4 inverseWorldMatrix{1.0f};
   mutable bool inverseDirty = true;  // set again whenever the world matrix is made again
+  std::uint32_t componentsVersion = 0;
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+  mutable glm::vec3 worldPosition{0.0f};
+  mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale{1.0f};  // the product of the local scales up the chain
+  mutable glm::mat4 worldMatrix{1.0f};
+  mutable glm::mat4 inverseWorldMatrix{1.0f};
+
+  std::vector<SceneObject*> children;  // in order; the rig layout relies on child indices
+  std::vector<std::unique_ptr<Component>> components;
+  std::string name;
+  std::string tag = "Untagged";
 };
 
 template <class T, class... Args>

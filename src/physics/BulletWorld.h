@@ -130,8 +130,20 @@ struct PendingMotion {
 
 /// A body in the world.
 struct BodyNative {
+  // What every step reads and writes of each body comes first, on as few cache lines as it can: the
+  // world runs through all of its bodies before and after each step.
   RigidBody* body = nullptr;
   std::unique_ptr<btRigidBody> rigid;
+  glm::vec3 writtenPosition{0.0f};              // the object's pose as the world last wrote it
+  glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 stepStartPosition{0.0f};            // the object's pose when the last step began: drawn frames
+  glm::quat stepStartRotation{1.0f, 0.0f, 0.0f, 0.0f};  // blend from it to the written pose
+  bool blending = false;                        // the last step moved the body from its start pose
+  bool hasKinematicTarget = false;
+  btVector3 velocityBeforeStep{0.0f, 0.0f, 0.0f};  // contacts report the approach, not the solver's result
+  btVector3 spinBeforeStep{0.0f, 0.0f, 0.0f};
+  btTransform lastGood;                         // pose of the last finite step
+
   std::unique_ptr<btCompoundShape> compound;    // when the shape is not a single centred part
   std::unique_ptr<btEmptyShape> empty;          // when it has no solid part
   std::vector<Collider*> parts;                 // solid colliders, in compound child order (joining order)
@@ -141,19 +153,10 @@ struct BodyNative {
   bool queued = false;                          // on the world's list of pending bodies
   std::uint32_t order = 0;                      // joining order: pending bodies are built in it
   PendingMotion pending;
-  bool hasKinematicTarget = false;
   btTransform kinematicTarget;
-  glm::vec3 writtenPosition{0.0f};              // the object's pose as the world last wrote it
-  glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 stepStartPosition{0.0f};            // the object's pose when the last step began: drawn frames
-  glm::quat stepStartRotation{1.0f, 0.0f, 0.0f, 0.0f};  // blend from it to the written pose
-  bool blending = false;                        // the last step moved the body from its start pose
   glm::vec3 heldLocalPosition{0.0f};            // the object's true local pose while a frame is drawn blended
   glm::quat heldLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool drawnBlended = false;
-  btTransform lastGood;                         // pose of the last finite step
-  btVector3 velocityBeforeStep{0.0f, 0.0f, 0.0f};  // contacts report the approach, not the solver's result
-  btVector3 spinBeforeStep{0.0f, 0.0f, 0.0f};
 };
 
 /// A joint in the world. Its constraint exists while both bodies are in the world; the world owns it.

@@ -283,10 +283,14 @@ void Scene::FinishFrame() {
   }
   for (std::size_t phase = 0; phase < Component::kTickPhases; ++phase) {
     TickList& list = ticking[phase];
-    if (!list.hasGaps) continue;
-    std::erase(list.members, nullptr);
-    for (std::size_t i = 0; i < list.members.size(); ++i) list.members[i]->tickIndex[phase] = static_cast<std::int32_t>(i);
-    list.hasGaps = false;
+    if (list.firstGap == TickList::kNoGap) continue;
+    // The members before the first gap keep their places, and so their indices.
+    const auto from = list.members.begin() + static_cast<std::ptrdiff_t>(list.firstGap);
+    list.members.erase(std::remove(from, list.members.end(), nullptr), list.members.end());
+    for (std::size_t i = list.firstGap; i < list.members.size(); ++i) {
+      list.members[i]->tickIndex[phase] = static_cast<std::int32_t>(i);
+    }
+    list.firstGap = TickList::kNoGap;
   }
 }
 
@@ -336,9 +340,10 @@ void Scene::Forget(Component& component) {
   for (std::size_t phase = 0; phase < Component::kTickPhases; ++phase) {
     std::int32_t& index = component.tickIndex[phase];
     if (index < 0) continue;
-    ticking[phase].members[static_cast<std::size_t>(index)] = nullptr;
+    TickList& list = ticking[phase];
+    list.members[static_cast<std::size_t>(index)] = nullptr;
+    list.firstGap = std::min(list.firstGap, static_cast<std::size_t>(index));
     index = -1;
-    ticking[phase].hasGaps = true;
   }
   if (component.awaitingFirstActivation) std::erase(awaitingStart, &component);
   std::replace(awaitingCreation.begin(), awaitingCreation.end(), &component, static_cast<Component*>(nullptr));

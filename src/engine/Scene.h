@@ -110,8 +110,9 @@ private:
   std::vector<SceneObject*> roots;                     // top-level objects, in order
   /// A phase's started components, in start order; nullptr where one went away.
   struct TickList {
+    static constexpr std::size_t kNoGap = static_cast<std::size_t>(-1);
     std::vector<Component*> members;
-    bool hasGaps = false;
+    std::size_t firstGap = kNoGap;  // the lowest place emptied since the list was last closed up
   };
   std::array<TickList, Component::kTickPhases> ticking;
   std::vector<Component*> awaitingStart;  // enabled since the last first-activation pass

@@ -385,27 +385,11 @@ void Animator::WriteBones() {
   }
 }
 
-RootMotionReceiver* Animator::Receiver() {
-  // The one found before, while it lives: a search casts every component of the object.
-  if (const Component* owner = receiverOwner.Get(); owner != nullptr && !owner->IsDestroying()) return receiver;
-  receiverOwner.Reset();
-  receiver = nullptr;
-  for (const auto& component : Object().Components()) {
-    if (component->IsDestroying()) continue;
-    if (auto* found = dynamic_cast<RootMotionReceiver*>(component.get())) {
-      receiverOwner = component.get();
-      receiver = found;
-      break;
-    }
-  }
-  return receiver;
-}
-
 void Animator::DeliverRootMotion() {
   SceneObject& self = Object();
   deltaPosition = self.Rotation() * (pose.RootDeltaPosition() * self.LossyScale());
   deltaRotation = Euler(0.0f, pose.RootDeltaYaw(), 0.0f);
-  if (RootMotionReceiver* target = Receiver()) {
+  if (RootMotionReceiver* target = receiver.Get(self)) {
     target->OnAnimatorMove(deltaPosition, deltaRotation);
     return;
   }

@@ -3,6 +3,7 @@
 #include "animation/AnimationPose.h"
 #include "animation/AnimatorController.h"
 
+#include "engine/CachedComponent.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -156,8 +157,6 @@ private:
   /// Starts the first transition whose conditions hold; whether it started one.
   bool EvaluateTransitions();
   void WriteBones();
-  /// The first live RootMotionReceiver among the object's components, or nullptr; kept while it lives.
-  RootMotionReceiver* Receiver();
   void DeliverRootMotion();
 
   std::shared_ptr<const AnimatorController> controller;
@@ -183,8 +182,7 @@ private:
   glm::quat deltaRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
   AnimationSystem* system = nullptr;
-  Ref<Component> receiverOwner;  // the component `receiver` is; empty until one is found
-  RootMotionReceiver* receiver = nullptr;
+  CachedComponent<RootMotionReceiver> receiver;  // read at every update
   mutable std::vector<std::string> warnedNames;
 };
 

@@ -6,16 +6,25 @@
 
 namespace tumble {
 
-/// The component of type T on one object, looked for again only when the object's components change: a
-/// search casts every component, and some lookups happen many times a frame. Taking a component off changes
-/// the version, so one kept is alive when it is read; one on its way out is not found any more, as
-/// SceneObject::GetComponent would not find it.
+/// The first component of type T on one object (T may be an interface a component implements), looked for
+/// again only when the object's components change: a search casts every component, and some lookups happen
+/// many times a frame. Taking a component off changes the version, so one kept is alive when it is read;
+/// one on its way out is not found any more, as SceneObject::GetComponent would not find it.
 template <class T>
 class CachedComponent {
 public:
   T* Get(const SceneObject& object) const {
-    if (version != object.ComponentsVersion() || (found != nullptr && found->IsDestroying())) {
-      found = object.GetComponent<T>();
+    if (version != object.ComponentsVersion() || (owner != nullptr && owner->IsDestroying())) {
+      found = nullptr;
+      owner = nullptr;
+      for (const auto& component : object.Components()) {
+        if (component->IsDestroying()) continue;
+        if (auto* match = dynamic_cast<T*>(component.get())) {
+          found = match;
+          owner = component.get();
+          break;
+        }
+      }
       version = object.ComponentsVersion();
     }
     return found;
@@ -23,6 +32,7 @@ public:
 
 private:
   mutable T* found = nullptr;
+  mutable const Component* owner = nullptr;  // the component `found` is, for its destroying flag
   mutable std::uint32_t version = 0;  // an object's version before its first component
 };
 

@@ -51,6 +51,7 @@ Scene::Scene(Engine& owner) : engine(owner), routines(owner.GetTime()) {
   objectsToDestroy.reserve(kDestroyRoom);
   componentsToDestroy.reserve(kDestroyRoom);
   objectBatch.reserve(kDestroyRoom);
+  freedObjects.reserve(kDestroyRoom);
   componentBatch.reserve(kDestroyRoom);
 }
 
@@ -62,6 +63,7 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string objectName, SceneObject* parent) {
   objects.push_back(std::make_unique<SceneObject>(*this, std::move(objectName)));
   SceneObject& object = *objects.back();
+  object.ownerIndex = objects.size() - 1;
   if (parent != nullptr) {
     object.parent = parent;
     parent->children.push_back(&object);
@@ -277,10 +279,15 @@ void Scene::FinishFrame() {
     }
     objectBatch.clear();
   }
-  if (hasObjectsToFree) {
-    std::erase_if(objects, [](const std::unique_ptr<SceneObject>& object) { return object->freed; });
-    hasObjectsToFree = false;
+  // Each freed object takes the last one's place: the others are not read, as thousands would be by
+  // closing up the list.
+  for (SceneObject* object : freedObjects) {
+    const std::size_t place = object->ownerIndex;
+    std::swap(objects[place], objects.back());
+    objects[place]->ownerIndex = place;
+    objects.pop_back();
   }
+  freedObjects.clear();
   for (std::size_t phase = 0; phase < Component::kTickPhases; ++phase) {
     TickList& list = ticking[phase];
     if (list.firstGap == TickList::kNoGap) continue;
@@ -320,9 +327,9 @@ void Scene::DestroyObjectNow(SceneObject& object) {
     member->components.clear();
     member->children.clear();
     member->freed = true;
+    freedObjects.push_back(member);
   }
   subtree.clear();
-  hasObjectsToFree = true;
 }
 
 void Scene::DestroyComponentNow(Component& component) {

@@ -106,7 +106,7 @@ private:
 
   Engine& engine;
   std::string name;
-  std::vector<std::unique_ptr<SceneObject>> objects;  // every object, in creation order
+  std::vector<std::unique_ptr<SceneObject>> objects;  // every object, in no order (each knows its place)
   std::vector<SceneObject*> roots;                     // top-level objects, in order
   /// A phase's started components, in start order; nullptr where one went away.
   struct TickList {
@@ -125,11 +125,11 @@ private:
   std::vector<Ref<SceneObject>> objectBatch;      // scratch of FinishFrame, kept for its capacity
   std::vector<Ref<Component>> componentBatch;     // likewise
   std::vector<SceneObject*> destroyScratch;       // the subtree being destroyed
+  std::vector<SceneObject*> freedObjects;         // destroyed this frame, freed at its end
   // Objects whose activity changed, one list per nested change (a hook may toggle objects again while
   // an outer list is in use); a deque, so that adding a level moves none in use.
   std::deque<std::vector<SceneObject*>> activityScratch;
   std::size_t activityDepth = 0;
-  bool hasObjectsToFree = false;
   RoutineScheduler routines;
 };
 

@@ -42,6 +42,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
   (newParent != nullptr ? newParent->children : scene->roots).push_back(this);
   if (newParent != nullptr) keepAcrossLoads = false;
   MarkTransformDirty();
+  MarkScaleDirty();
 
   if (keepWorldPose) {
     SetPose(oldPosition, oldRotation);
@@ -89,6 +90,7 @@ void SceneObject::SetLocalRotation(const glm::quat& value) {
 void SceneObject::SetLocalScale(const glm::vec3& value) {
   localScale = value;
   MarkTransformDirty();
+  MarkScaleDirty();
 }
 
 void SceneObject::SetLocalPose(const glm::vec3& position, const glm::quat& rotation) {
@@ -174,15 +176,20 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::MarkTransformDirty() {
-  if (worldDirty && rotationDirty && positionDirty && scaleDirty) return;  // its descendants are dirty already
+  if (worldDirty && rotationDirty && positionDirty) return;  // its descendants are dirty already
   worldDirty = true;
   rotationDirty = true;
   positionDirty = true;
-  scaleDirty = true;
   // A model's bones that nothing read since the last move are still dirty: no need to touch each one.
   if (descendantsDirty) return;
   for (SceneObject* child : children) child->MarkTransformDirty();
   descendantsDirty = true;
+}
+
+void SceneObject::MarkScaleDirty() {
+  if (scaleDirty) return;  // a child's scale is made from its parent's: its descendants' are dirty already
+  scaleDirty = true;
+  for (SceneObject* child : children) child->MarkScaleDirty();
 }
 
 namespace {
@@ -234,7 +241,6 @@ void SceneObject::UpdateWorldScale() const {
   if (!scaleDirty) return;
   worldScale = parent != nullptr ? parent->LossyScale() * localScale : localScale;
   scaleDirty = false;
-  MadeAgain();
 }
 
 void SceneObject::UpdateWorldPosition() const {

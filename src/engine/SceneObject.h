@@ -122,7 +122,11 @@ private:
   friend class Scene;
 
   Component& Attach(std::unique_ptr<Component> component);
+  /// A move or turn: the world matrix, rotation and position of this object and its descendants.
   void MarkTransformDirty();
+  /// A new scale or parent: the world scale of this object and its descendants (a product of local scales
+  /// alone, which no move or turn changes).
+  void MarkScaleDirty();
   void UpdateWorldMatrix() const;
   void UpdateWorldRotation() const;
   void UpdateWorldPosition() const;
@@ -144,17 +148,17 @@ private:
   bool keepAcrossLoads = false;
   bool freed = false;  // hooks done and components gone; the scene frees it at the end of the frame
 
-  // The world transform is made in four pieces, each when first asked for after a move: a character's
+  // The world transform is made in four pieces, each when first asked for after a change: a character's
   // controller turns its body several times a step and reads only its rotation and position in between,
-  // and its animator reads only its model's scale. Each piece is made by the same sums whichever is asked
-  // for first.
+  // and its animator reads only its model's scale, which only a new scale or parent changes. Each piece is
+  // made by the same sums whichever is asked for first.
   mutable bool worldDirty = true;
   mutable bool rotationDirty = true;
   mutable bool positionDirty = true;
   mutable bool scaleDirty = true;
-  // Every descendant has all four pieces dirty, so marking this object need not visit them. Cleared when a
-  // child makes a piece again (which makes one of this object's first), set when marking has visited every
-  // child.
+  // Every descendant has its matrix, rotation and position dirty, so marking this object need not visit
+  // them. Cleared when a child makes one of them again (which makes one of this object's first), set when
+  // marking has visited every child.
   mutable bool descendantsDirty = true;
   mutable bool inverseDirty = true;  // set again whenever the world matrix is made again
   std::uint32_t componentsVersion = 0;
@@ -171,6 +175,7 @@ private:
   std::vector<std::unique_ptr<Component>> components;
   std::string name;
   std::string tag = "Untagged";
+  std::size_t ownerIndex = 0;  // its place in the scene's list of the objects it owns
 };
 
 template <class T, class... Args>

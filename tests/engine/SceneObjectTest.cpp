@@ -111,6 +111,34 @@ TEST_F(SceneFixture, AWorldPoseReadAPieceAtATimeMatchesTheWholeMatrixAndFollowsI
   expectAlike();
 }
 
+TEST_F(SceneFixture, AWorldScaleKeptThroughMovesFollowsANewScaleOrParentAbove) {
+  SceneObject& top = GetScene().CreateObject("top");
+  SceneObject& middle = GetScene().CreateObject("middle", &top);
+  SceneObject& leaf = GetScene().CreateObject("leaf", &middle);
+  top.SetLocalScale({2, 2, 2});
+  middle.SetLocalScale({1, 3, 1});
+  ExpectNear(leaf.LossyScale(), {2, 6, 2});
+  // Moves and turns leave the scale as it is, read or not in between.
+  top.SetLocalPose({1, 2, 3}, Yaw(40));
+  (void)leaf.Position();
+  middle.SetLocalRotation(Yaw(-15));
+  ExpectNear(leaf.LossyScale(), {2, 6, 2});
+  // A new scale two levels up reaches a scale read since the last move.
+  top.SetLocalScale({0.5f, 1, 4});
+  ExpectNear(leaf.LossyScale(), {0.5f, 3, 4});
+  // Only the middle one read since: the leaf's, still waiting to be made, follows too.
+  top.SetLocalScale({1, 1, 1});
+  ExpectNear(middle.LossyScale(), {1, 3, 1});
+  top.SetLocalScale({3, 1, 1});
+  ExpectNear(leaf.LossyScale(), {3, 3, 1});
+  // A new parent, keeping the local scale.
+  SceneObject& other = GetScene().CreateObject("other");
+  other.SetLocalScale({1, 1, 5});
+  middle.SetParent(&other, false);
+  ExpectNear(middle.LossyScale(), {1, 3, 5});
+  ExpectNear(leaf.LossyScale(), {1, 3, 5});
+}
+
 TEST_F(SceneFixture, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
   SceneObject& turned = GetScene().CreateObject("turned");
   turned.SetLocalPose({10, 0, 0}, Yaw(90));
@@ -240,6 +268,26 @@ TEST_F(SceneFixture, HandlesReadEmptyAfterTheFrameOfDestruction) {
   EXPECT_EQ(objectRef.Get(), nullptr);
   EXPECT_EQ(Ref<SceneObject>(next).Get(), &next);
   EXPECT_EQ(GetScene().ObjectCount(), 1u);
+}
+
+TEST_F(SceneFixture, ObjectsFreedAnywhereInTheSceneLeaveTheOthersAlive) {
+  // Freed objects leave the scene's list by taking its last one's place; one moved so is freed later.
+  std::vector<Ref<SceneObject>> refs;
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) refs.emplace_back(GetScene().CreateObject(name));
+  const auto destroy = [&](std::initializer_list<int> which) {
+    for (int i : which) refs[static_cast<std::size_t>(i)]->Destroy();
+    Step();
+  };
+  destroy({0, 2, 6});  // the first, one between and the last
+  destroy({5, 4});     // the two moved into their places
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(static_cast<bool>(refs[i]), i == 1 || i == 3);
+  }
+  EXPECT_EQ(GetScene().ObjectCount(), 2u);
+  destroy({3, 1});
+  EXPECT_FALSE(refs[1]);
+  EXPECT_EQ(GetScene().ObjectCount(), 0u);
 }
 
 TEST_F(SceneFixture, TagsAreFoundOnActiveObjects) {

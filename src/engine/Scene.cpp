@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace tumble {
 
@@ -234,9 +235,11 @@ void Scene::RunTicks(Component::TickPhase phase, const char* hookName) {
   const std::size_t count = members.size();  // components started during the phase wait for the next one
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = members[i];
-    if (component != nullptr && !component->destroying && component->IsActiveAndEnabled()) {
-      Call<Hook>(*component, hookName);
-    }
+    if (component == nullptr || component->destroying) continue;
+    // Between hooks a started component has had OnEnable and not OnDisable exactly while it is active and
+    // enabled: the flag on the component answers without reading its object.
+    assert(component->enableNotified == component->IsActiveAndEnabled());
+    if (component->enableNotified) Call<Hook>(*component, hookName);
   }
 }
 

@@ -140,6 +140,12 @@ struct BodyNative {
   glm::quat stepStartRotation{1.0f, 0.0f, 0.0f, 0.0f};  // blend from it to the written pose
   bool blending = false;                        // the last step moved the body from its start pose
   bool hasKinematicTarget = false;
+  // Whether a ContactListener is on its object, found at the object's components version `heardVersion`:
+  // when every part sits on the body's own object (a chick's capsule, a limb's), that answers for all of
+  // its contacts without finding the part.
+  bool partsOnOwnObject = false;
+  bool heard = false;
+  std::uint32_t heardVersion = ~0u;
   btVector3 velocityBeforeStep{0.0f, 0.0f, 0.0f};  // contacts report the approach, not the solver's result
   btVector3 spinBeforeStep{0.0f, 0.0f, 0.0f};
   btTransform lastGood;                         // pose of the last finite step
@@ -244,6 +250,8 @@ struct PhysicsWorld::Impl {
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   /// Whether anyone listens to the collider's contacts (cached per components version).
   bool Listened(Collider& collider) const;
+  /// Listened for the collider of one side of a manifold; from the body's record when that answers.
+  bool Heard(const btCollisionObject* object, int childIndex) const;
   bool WantsStay(Collider& collider) const;
   /// Adds the pair of one manifold to `pairs`; `predictive` manifolds count only where the solver pushed.
   void AddPair(const btPersistentManifold& manifold, bool predictive);

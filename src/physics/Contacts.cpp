@@ -18,6 +18,22 @@ constexpr float kTouchingGap = 0.005f;
 
 }  // namespace
 
+namespace {
+
+/// Whether a ContactListener is on `object`; `wantsStay` also becomes true when one of them wants OnContactStay.
+bool HasListener(const SceneObject& object, bool& wantsStay) {
+  bool found = false;
+  for (const auto& component : object.Components()) {
+    if (const auto* listener = dynamic_cast<const ContactListener*>(component.get())) {
+      found = true;
+      wantsStay = wantsStay || listener->WantsContactStay();
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Impl::Listened(Collider& collider) const {
   ColliderNative& native = *collider.native;
   const SceneObject& object = collider.Object();
@@ -26,20 +42,30 @@ bool PhysicsWorld::Impl::Listened(Collider& collider) const {
   if (native.listenedObjectVersion == object.ComponentsVersion() && native.listenedBodyVersion == bodyVersion) {
     return native.listened;
   }
-  native.listened = false;
   native.wantsStay = false;
-  for (const SceneObject* at : {&object, bodyObject}) {
-    if (at == nullptr) continue;
-    for (const auto& component : at->Components()) {
-      if (const auto* listener = dynamic_cast<const ContactListener*>(component.get())) {
-        native.listened = true;
-        native.wantsStay = native.wantsStay || listener->WantsContactStay();
-      }
-    }
-  }
+  native.listened = HasListener(object, native.wantsStay);
+  if (bodyObject != nullptr && HasListener(*bodyObject, native.wantsStay)) native.listened = true;
   native.listenedObjectVersion = object.ComponentsVersion();
   native.listenedBodyVersion = bodyVersion;
   return native.listened;
+}
+
+bool PhysicsWorld::Impl::Heard(const btCollisionObject* object, int childIndex) const {
+  // A body's record is read by every step already; its part, and the part's record, would each be a miss.
+  if (object->getUserIndex() == static_cast<int>(NativeKind::Body)) {
+    auto& native = *static_cast<BodyNative*>(object->getUserPointer());
+    if (native.partsOnOwnObject) {
+      const SceneObject& bodyObject = native.body->Object();
+      if (native.heardVersion != bodyObject.ComponentsVersion()) {
+        bool wantsStay = false;
+        native.heard = HasListener(bodyObject, wantsStay);
+        native.heardVersion = bodyObject.ComponentsVersion();
+      }
+      return native.heard;
+    }
+  }
+  Collider* collider = ColliderOf(object, childIndex);
+  return collider != nullptr && Listened(*collider);
 }
 
 bool PhysicsWorld::Impl::WantsStay(Collider& collider) const { return Listened(collider) && collider.native->wantsStay; }
@@ -54,10 +80,11 @@ void PhysicsWorld::Impl::AddPair(const btPersistentManifold& manifold, bool pred
   for (int i = 0; i < count; ++i) touching += counts(manifold.getContactPoint(i)) ? 1 : 0;
   if (touching == 0) return;
   const btManifoldPoint& first = manifold.getContactPoint(0);
+  // Nobody to tell: the common case for piles and floors.
+  if (!Heard(manifold.getBody0(), first.m_index0) && !Heard(manifold.getBody1(), first.m_index1)) return;
   Collider* a = ColliderOf(manifold.getBody0(), first.m_index0);
   Collider* b = ColliderOf(manifold.getBody1(), first.m_index1);
   if (a == nullptr || b == nullptr || a == b) return;
-  if (!Listened(*a) && !Listened(*b)) return;  // nobody to tell: the common case for piles and floors
   const bool flip = a->Sequence() > b->Sequence();
   const std::uint64_t low = std::min(a->Sequence(), b->Sequence());
   const std::uint64_t high = std::max(a->Sequence(), b->Sequence());

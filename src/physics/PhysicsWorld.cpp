@@ -583,6 +583,9 @@ btCollisionShape* PhysicsWorld::Impl::ComposeShape(BodyNative& native) {
   const SceneObject& object = native.body->Object();
   native.compound.reset();
   native.empty.reset();
+  native.partsOnOwnObject = std::all_of(native.parts.begin(), native.parts.end(),
+                                        [&object](const Collider* part) { return &part->Object() == &object; });
+  native.heardVersion = ~0u;
   if (native.parts.size() == 1 && &native.parts[0]->Object() == &object && native.parts[0]->Center() == glm::vec3(0.0f)) {
     return native.parts[0]->native->shape.get();
   }

@@ -165,6 +165,35 @@ TEST_F(ContactListenerTest, SolidContactBeginsAndEndsOnceWithNormalAndRelativeVe
   EXPECT_EQ(ballListener.contactEnds, 1);
 }
 
+TEST_F(ContactListenerTest, AListenerIsHeardFromWhenItIsAddedOnTheBodyOrOnAPartsObject) {
+  // The floor has none: only the ball's side can make the pair heard.
+  struct Case {
+    const char* name;
+    bool onPart;        // the ball's collider, and the listener, on a child of the body's object
+    int framesBefore;   // resting on the floor before the listener comes
+  };
+  for (const Case& c : {Case{"OnTheBodyFromTheStart", false, 0}, Case{"OnTheBodyAfterItLanded", false, 60},
+                        Case{"OnAPartFromTheStart", true, 0}, Case{"OnAPartAfterItLanded", true, 60}}) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld world(local);
+    SceneObject& floor = local.GetScene().CreateObject("Floor");
+    floor.SetLocalPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+    SceneObject& ball = local.GetScene().CreateObject("Ball");
+    ball.SetLocalPosition({0.0f, 1.0f, 0.0f});
+    SceneObject& shape = c.onPart ? local.GetScene().CreateObject("Part", &ball) : ball;
+    shape.AddComponent<SphereCollider>().SetRadius(0.5f);
+    ball.AddComponent<RigidBody>();
+    for (int i = 0; i < c.framesBefore; ++i) local.RunFrame(1.0f / 60.0f);
+    auto& listener = shape.AddComponent<Listener>();
+    for (int i = 0; i < 60; ++i) local.RunFrame(1.0f / 60.0f);
+    EXPECT_NEAR(ball.Position().y, 0.5f, 0.05f) << "resting on the floor";
+    EXPECT_EQ(listener.contactBegins, 1);
+    EXPECT_EQ(listener.contactEnds, 0);
+  }
+}
+
 TEST_F(ContactListenerTest, DestroyingTheOtherInsideContactBeginIsSafe) {
   MakeFloor();
   RigidBody& ball = MakeBall({0.0f, 1.0f, 0.0f});

@@ -177,9 +177,7 @@ TEST_F(ContactListenerTest, AListenerIsHeardFromWhenItIsAddedOnTheBodyOrOnAParts
     SCOPED_TRACE(c.name);
     Engine local;
     PhysicsWorld world(local);
-    SceneObject& floor = local.GetScene().CreateObject("Floor");
-    floor.SetLocalPosition({0.0f, -0.5f, 0.0f});
-    floor.AddComponent<BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+    MakeFloorIn(local.GetScene(), 10.0f);
     SceneObject& ball = local.GetScene().CreateObject("Ball");
     ball.SetLocalPosition({0.0f, 1.0f, 0.0f});
     SceneObject& shape = c.onPart ? local.GetScene().CreateObject("Part", &ball) : ball;

@@ -37,9 +37,7 @@ std::uint64_t SceneHash() {
   Engine engine;
   PhysicsWorld physics(engine);
   Scene& scene = engine.GetScene();
-  SceneObject& floor = scene.CreateObject("Floor");
-  floor.SetLocalPosition({0.0f, -0.5f, 0.0f});
-  floor.AddComponent<BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
+  MakeFloorIn(scene, 20.0f);
   std::vector<SceneObject*> bodies;
   for (int i = 0; i < 50; ++i) {
     SceneObject& object = scene.CreateObject("Piece");

@@ -13,6 +13,15 @@
 
 namespace tumble::test {
 
+/// A static floor in `scene`: a box whose top face is at y = 0, for a test with a world of its own per case.
+inline BoxCollider& MakeFloorIn(Scene& scene, float halfSize) {
+  SceneObject& floor = scene.CreateObject("Floor");
+  floor.SetLocalPosition({0.0f, -0.5f, 0.0f});
+  auto& box = floor.AddComponent<BoxCollider>();
+  box.SetSize({halfSize * 2.0f, 1.0f, halfSize * 2.0f});
+  return box;
+}
+
 /// An engine with a physics world, stepped one physics step per 1/60 s frame.
 class PhysicsFixture : public ::testing::Test {
 protected:
@@ -24,13 +33,7 @@ protected:
   Scene& GetScene() { return engine.GetScene(); }
 
   /// A static floor: a box whose top face is at y = 0.
-  BoxCollider& MakeFloor(float halfSize = 50.0f) {
-    SceneObject& floor = GetScene().CreateObject("Floor");
-    floor.SetLocalPosition({0.0f, -0.5f, 0.0f});
-    auto& box = floor.AddComponent<BoxCollider>();
-    box.SetSize({halfSize * 2.0f, 1.0f, halfSize * 2.0f});
-    return box;
-  }
+  BoxCollider& MakeFloor(float halfSize = 50.0f) { return MakeFloorIn(GetScene(), halfSize); }
 
   /// A dynamic sphere of `radius` at `position`.
   RigidBody& MakeBall(const glm::vec3& position, float radius = 0.5f, float mass = 1.0f) {

@@ -337,9 +337,7 @@ TEST(RigidBodyRetypeTest, AChangeOfKindAndBackLeavesTheSimulationAsItWas) {
   const auto run = [](bool toggle) {
     Engine engine;
     PhysicsWorld physics(engine);
-    SceneObject& floor = engine.GetScene().CreateObject("Floor");
-    floor.SetLocalPosition({0.0f, -0.5f, 0.0f});
-    floor.AddComponent<BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
+    MakeFloorIn(engine.GetScene(), 10.0f);
     SceneObject& crate = engine.GetScene().CreateObject("Crate");
     crate.SetLocalPosition({0.0f, 0.5f, 0.0f});
     crate.AddComponent<BoxCollider>();

@@ -15,16 +15,7 @@ class CachedComponent {
 public:
   T* Get(const SceneObject& object) const {
     if (version != object.ComponentsVersion() || (owner != nullptr && owner->IsDestroying())) {
-      found = nullptr;
-      owner = nullptr;
-      for (const auto& component : object.Components()) {
-        if (component->IsDestroying()) continue;
-        if (auto* match = dynamic_cast<T*>(component.get())) {
-          found = match;
-          owner = component.get();
-          break;
-        }
-      }
+      found = object.GetComponent<T>(owner);
       version = object.ComponentsVersion();
     }
     return found;

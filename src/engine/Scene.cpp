@@ -52,8 +52,8 @@ Scene::Scene(Engine& owner) : engine(owner), routines(owner.GetTime()) {
   objectsToDestroy.reserve(kDestroyRoom);
   componentsToDestroy.reserve(kDestroyRoom);
   objectBatch.reserve(kDestroyRoom);
-  freedObjects.reserve(kDestroyRoom);
   componentBatch.reserve(kDestroyRoom);
+  freedObjects.reserve(kDestroyRoom);
 }
 
 Scene::~Scene() {

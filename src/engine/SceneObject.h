@@ -100,6 +100,10 @@ public:
   /// The first component that is a T (subclasses count), or nullptr.
   template <class T>
   T* GetComponent() const;
+  /// The same, where T may be an interface a component implements: `holder` becomes the component found
+  /// (or nullptr), whose life the caller can follow.
+  template <class T>
+  T* GetComponent(const Component*& holder) const;
   /// Depth-first from this object itself; inactive objects are skipped unless `includeInactive`.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
@@ -188,10 +192,20 @@ T& SceneObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* SceneObject::GetComponent() const {
+  const Component* holder = nullptr;
+  return GetComponent<T>(holder);
+}
+
+template <class T>
+T* SceneObject::GetComponent(const Component*& holder) const {
   for (const auto& component : components) {
     if (component->IsDestroying()) continue;
-    if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    if (auto* match = dynamic_cast<T*>(component.get())) {
+      holder = component.get();
+      return match;
+    }
   }
+  holder = nullptr;
   return nullptr;
 }
 

@@ -102,6 +102,11 @@ float Animator::GetFloat(ParameterHandle& parameter) const {
   return index >= 0 ? values[static_cast<std::size_t>(index)] : 0.0f;
 }
 
+bool Animator::ReadsFloat(ParameterHandle& parameter) const {
+  const int index = Resolve(parameter, AnimatorController::ParameterType::Float);
+  return index >= 0 && controller->Parameters()[static_cast<std::size_t>(index)].read;
+}
+
 void Animator::SetBool(ParameterHandle& parameter, bool value) {
   if (const int index = Resolve(parameter, AnimatorController::ParameterType::Bool); index >= 0) {
     values[static_cast<std::size_t>(index)] = value ? 1.0f : 0.0f;

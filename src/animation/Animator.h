@@ -88,6 +88,9 @@ public:
   float GetFloat(ParameterHandle& parameter) const;
   void SetBool(ParameterHandle& parameter, bool value);
   void SetTrigger(ParameterHandle& parameter);
+  /// Whether the controller's blend trees or transitions read this float: a value none reads moves nothing,
+  /// so a caller may spare the sums that make it. False for a float the controller lacks.
+  bool ReadsFloat(ParameterHandle& parameter) const;
 
   /// Switches to `state` at once (no fade, any fade dropped), at `normalizedTime` (1 = one play through).
   /// Only layer 0 exists; others and unknown states are refused with a warning.

@@ -69,6 +69,10 @@ int AnimatorController::AddTrigger(std::string_view parameter) {
   return AddParameter(parameter, ParameterType::Trigger, 0.0f);
 }
 
+void AnimatorController::MarkRead(int parameter) {
+  if (parameter >= 0) parameters[static_cast<std::size_t>(parameter)].read = true;
+}
+
 int AnimatorController::FloatParameter(std::string_view parameter, std::string_view state) {
   const int index = FindParameter(parameter);
   if (index < 0 || parameters[static_cast<std::size_t>(index)].type != ParameterType::Float) {
@@ -132,6 +136,7 @@ int AnimatorController::AddState(std::string_view state, const BlendTree1D& tree
   State& added = states[static_cast<std::size_t>(index)];
   added.kind = MotionKind::Tree1D;
   added.parameterX = parameter;
+  MarkRead(parameter);
   added.tree1D = tree;
   for (std::size_t i = 0; i < tree.Count(); ++i) added.clips.push_back(ClipIndex(tree.Clip(i)));
   return index;
@@ -150,6 +155,8 @@ int AnimatorController::AddState(std::string_view state, const BlendTree2D& tree
   added.kind = MotionKind::Tree2D;
   added.parameterX = parameterX;
   added.parameterY = parameterY;
+  MarkRead(parameterX);
+  MarkRead(parameterY);
   added.tree2D = tree;
   for (std::size_t i = 0; i < tree.Count(); ++i) added.clips.push_back(ClipIndex(tree.Clip(i)));
   return index;
@@ -238,6 +245,7 @@ AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::Wh
     return *this;
   }
   transition.conditions.push_back(Condition{found, mode, threshold});
+  controller->MarkRead(found);
   return *this;
 }
 

@@ -32,6 +32,7 @@ public:
     std::string name;
     ParameterType type = ParameterType::Float;
     float defaultValue = 0.0f;
+    bool read = false;  ///< a state's blend tree or a transition's condition reads it
   };
 
   enum class ConditionMode {
@@ -149,6 +150,7 @@ private:
   int AddStateCommon(std::string_view state, float speed);
   int ClipIndex(const std::shared_ptr<const AnimationClip>& clip);
   int FloatParameter(std::string_view parameter, std::string_view state);
+  void MarkRead(int parameter);
   TransitionBuilder AddTransitionFrom(int from, std::string_view to, float durationSeconds);
 
   /// A number no other controller has: a copy takes a new one.

@@ -231,6 +231,39 @@ TEST_F(AnimatorTest, AParameterHandleFollowsTheControllerItIsUsedWith) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 
+TEST_F(AnimatorTest, AFloatIsReadWhenABlendTreeOrATransitionNamesIt) {
+  auto controller = std::make_shared<AnimatorController>("Reads");
+  for (const char* name : {"X", "Y", "Forward", "Lean", "Unused"}) controller->AddFloat(name);
+  controller->AddBool("Flag");
+  BlendTree2D plane("X", "Y");
+  plane.Add({0.0f, 0.0f}, HoldClip("Still", 0.0f));
+  controller->AddState("Plane", plane);
+  BlendTree1D line("Forward");
+  line.Add(0.0f, HoldClip("Slow", 0.0f));
+  controller->AddState("Line", line);
+  BlendTree1D refused("Flag");  // a bool: the state is kept without a parameter
+  refused.Add(0.0f, HoldClip("Odd", 0.0f));
+  LogCapture log;
+  controller->AddState("Odd", refused);
+  controller->AddTransition("Plane", "Line", 0.0f).Greater("Lean", 0.5f);
+  const auto copy = controller->MakeOverride("Copy", {});
+  copy->AddFloat("Later");
+
+  struct Case {
+    const char* parameter;
+    bool read;
+  };
+  for (const auto& [animator, label] : {std::pair{&MakeAnimator(controller), "original"},
+                                        std::pair{&MakeAnimator(copy), "override"}}) {
+    for (const Case& c : {Case{"X", true}, Case{"Y", true}, Case{"Forward", true}, Case{"Lean", true},
+                          Case{"Unused", false}, Case{"Flag", false}, Case{"Later", false}}) {
+      SCOPED_TRACE(std::string(label) + " " + c.parameter);
+      Animator::ParameterHandle handle{c.parameter};
+      EXPECT_EQ(animator->ReadsFloat(handle), c.read);
+    }
+  }
+}
+
 TEST_F(AnimatorTest, SpeedScalesStateTimeAndBlendTreesSyncTheirClips) {
   auto controller = std::make_shared<AnimatorController>("Tree");
   controller->AddFloat("Forward");

@@ -35,7 +35,7 @@ void CharacterAnimationThirdPerson::OnFirstActivation() {
 }
 
 void CharacterAnimationThirdPerson::OnAnimatorMove(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) {
-  deltaAngle += Heading(deltaRotation * glm::vec3(0.0f, 0.0f, 1.0f));
+  if (turnRead) deltaAngle += Heading(deltaRotation * glm::vec3(0.0f, 0.0f, 1.0f));
   if (CharacterThirdPerson* character = characterController.Get()) character->Move(deltaPosition, deltaRotation);
 }
 
@@ -47,13 +47,22 @@ void CharacterAnimationThirdPerson::OnFrameTick() {
 
   animatePhysics = model->GetUpdateMode() == Animator::UpdateMode::AnimatePhysics;
 
-  // The turn of the last frame that root motion did not make: what the character's own turning did.
-  const glm::vec3 lastForwardLocal = glm::inverse(Object().Rotation()) * lastForward;
-  float angle = -Heading(lastForwardLocal) - deltaAngle;
-  deltaAngle = 0.0f;
-  lastForward = Object().Forward();
-  angle = Clamp(angle * turnSensitivity * 0.01f / deltaTime, -1.0f, 1.0f);
-  model->SetFloat(turn, Lerp(model->GetFloat(turn), angle, deltaTime * turnSpeed));
+  const bool readsTurn = model->ReadsFloat(turn);
+  if (readsTurn && !turnRead) {
+    // A controller that reads it again: the turn is counted afresh from here.
+    lastForward = Object().Forward();
+    deltaAngle = 0.0f;
+  }
+  turnRead = readsTurn;
+  if (readsTurn) {
+    // The turn of the last frame that root motion did not make: what the character's own turning did.
+    const glm::vec3 lastForwardLocal = glm::inverse(Object().Rotation()) * lastForward;
+    float angle = -Heading(lastForwardLocal) - deltaAngle;
+    deltaAngle = 0.0f;
+    lastForward = Object().Forward();
+    angle = Clamp(angle * turnSensitivity * 0.01f / deltaTime, -1.0f, 1.0f);
+    model->SetFloat(turn, Lerp(model->GetFloat(turn), angle, deltaTime * turnSpeed));
+  }
 
   CharacterThirdPerson::AnimState& state = character->animState;
   model->SetFloat(forward, state.moveDirection.z);

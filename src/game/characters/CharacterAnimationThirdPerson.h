@@ -41,6 +41,9 @@ private:
   glm::vec3 lastForward{0.0f, 0.0f, 1.0f};
   /// Degrees of root-motion turn since the last frame tick.
   float deltaAngle = 0.0f;
+  /// Whether the animator's controller reads "Turn" (as of the last frame tick): a chick's reads none, and
+  /// its thousands are spared the heading sums twice a frame.
+  bool turnRead = true;
   // The parameters written every frame, found once per controller.
   Animator::ParameterHandle turn{"Turn"};
   Animator::ParameterHandle forward{"Forward"};

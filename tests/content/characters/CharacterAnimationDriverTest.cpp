@@ -27,6 +27,28 @@ TEST_F(HumanoidCharacterTest, DriverWritesTheAnimationStateAndNothingWhilePaused
   EXPECT_EQ(Model().GetFloat("Turn"), turn);
 }
 
+TEST_F(HumanoidCharacterTest, TurnIsLeftAloneUnderAControllerThatReadsNoneAndCountedAfreshUnderOneThatDoes) {
+  Spawn();
+  const std::shared_ptr<const AnimatorController> turning = Model().Controller();
+  auto still = std::make_shared<AnimatorController>("Still");
+  AddCharacterAnimationParameters(*still);
+  still->AddState("Grounded Directional", turning->Clips()[0]);
+
+  control->state.move = {1.0f, 0.0f, 0.0f};  // a quarter turn to the right, then running that way
+  Step(10);
+  EXPECT_GT(Model().GetFloat("Turn"), 0.1f) << "the game's controller reads the turn";
+  Model().SetController(still);
+  Step(60);
+  EXPECT_EQ(Model().GetFloat("Turn"), 0.0f) << "a controller that reads no turn keeps its default";
+
+  // Back under a controller that reads it, standing: the turn made meanwhile is not counted in a lump.
+  control->state.move = glm::vec3(0.0f);
+  control->state.lookPos = Body().Position() + Body().Forward();
+  Model().SetController(turning);
+  Step(2);
+  EXPECT_NEAR(Model().GetFloat("Turn"), 0.0f, 0.01f);
+}
+
 TEST_F(HumanoidCharacterTest, DriverSetsActionEveryFrameAndForwardsDoubleJumpOnlyWhenEnabled) {
   Spawn();
   CharacterThirdPerson::AnimState& state = character->animState;

@@ -93,10 +93,7 @@ void CharacterThirdPerson::OnLateTick() {
 
 double CharacterThirdPerson::Now() const { return GetTime().GameTime(); }
 
-glm::vec3 CharacterThirdPerson::VerticalPart(const glm::vec3& v) const {
-  const glm::vec3 down = Normalize(gravity);
-  return glm::dot(v, down) * down;
-}
+glm::vec3 CharacterThirdPerson::VerticalPart(const glm::vec3& v) const { return glm::dot(v, down) * down; }
 
 glm::vec3 CharacterThirdPerson::HorizontalPart(const glm::vec3& v) const { return v - VerticalPart(v); }
 
@@ -128,6 +125,7 @@ void CharacterThirdPerson::OnPhysicsTick() {
   if (deltaTime <= 0.0f) return;
 
   gravity = GetGravity();
+  down = Normalize(gravity);
   verticalVelocity = VerticalPart(body->Velocity());
   velocityY = glm::length(verticalVelocity);
   if (glm::dot(verticalVelocity, gravity) > 0.0f) velocityY = -velocityY;
@@ -301,7 +299,7 @@ void CharacterThirdPerson::WallRun(float deltaTime) {
   RigidBody& body = *rigidBody;
   const UserControlThirdPerson::State& state = control->state;
   const double now = Now();
-  const glm::vec3 upright = -Normalize(gravity);
+  const glm::vec3 upright = -down;
 
   const bool canRun = now >= jumpEndTime - 0.1 && now <= jumpEndTime - 0.1 + wallRunMaxLength &&
                       velocityY >= wallRunMinVelocityY && glm::length(state.move) >= wallRunMinMoveMag;

@@ -197,6 +197,7 @@ private:
   float lastWallRunWeight = 0.0f;
   double wallRunEndTime = 0.0;
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+  glm::vec3 down{0.0f, -1.0f, 0.0f};  // gravity's direction, made with it: a tick splits vectors by it six times
   glm::vec3 verticalVelocity{0.0f};
   float velocityY = 0.0f;
   bool doubleJumped = false;

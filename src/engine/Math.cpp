@@ -26,11 +26,13 @@ const glm::vec3 kRight(1.0f, 0.0f, 0.0f);
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 const glm::vec3 kForward(0.0f, 0.0f, 1.0f);
 
+bool IsPlusZero(float degrees) { return degrees == 0.0f && !std::signbit(degrees); }
+
 // glm::angleAxis of the angle in degrees. A turn of +0 gives the identity with its zeros positive, which is
 // what angleAxis makes of it bit for bit, without a sine and a cosine: most Euler angles in a frame turn
 // about one axis only (the root motion's yaw).
 glm::quat AxisTurn(float degrees, const glm::vec3& axis) {
-  if (degrees == 0.0f && !std::signbit(degrees)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  if (IsPlusZero(degrees)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   return glm::angleAxis(glm::radians(degrees), axis);
 }
 
@@ -103,6 +105,9 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 
 glm::quat Euler(float x, float y, float z) {
+  // No turn at all (a chick's root motion, every frame): the product of three identities is the identity
+  // with its zeros positive, bit for bit.
+  if (IsPlusZero(x) && IsPlusZero(y) && IsPlusZero(z)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   return AxisTurn(y, kUp) * AxisTurn(x, kRight) * AxisTurn(z, kForward);
 }
 

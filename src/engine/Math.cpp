@@ -105,9 +105,10 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 
 glm::quat Euler(float x, float y, float z) {
-  // No turn at all (a chick's root motion, every frame): the product of three identities is the identity
-  // with its zeros positive, bit for bit.
-  if (IsPlusZero(x) && IsPlusZero(y) && IsPlusZero(z)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  // No turn at all (a chick's root motion, twice a frame): the product of the three turns is the identity with
+  // its zeros positive, bit for bit, whatever the signs of the three zeros (a turn of −0 has zeros of −0, and
+  // each product with another turn of ±0 adds them up to +0).
+  if (x == 0.0f && y == 0.0f && z == 0.0f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   return AxisTurn(y, kUp) * AxisTurn(x, kRight) * AxisTurn(z, kForward);
 }
 

@@ -170,8 +170,10 @@ TEST(MathTest, EulerWithZeroAnglesIsTheFullProductToTheBit) {
     return glm::angleAxis(glm::radians(y), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) *
            glm::angleAxis(glm::radians(z), glm::vec3(0, 0, 1));
   };
-  const float cases[][3] = {{0.0f, 37.5f, 0.0f}, {-0.0f, 37.5f, 0.0f}, {0.0f, -120.0f, -0.0f}, {12.0f, 0.0f, 0.0f},
-                            {0.0f, 0.0f, -0.0f},  {-0.0f, -0.0f, -0.0f}, {0.0f, 0.0f, 0.0f},     {5.0f, -0.0f, 7.0f}};
+  const float cases[][3] = {{0.0f, 37.5f, 0.0f},  {-0.0f, 37.5f, 0.0f},  {0.0f, -120.0f, -0.0f}, {12.0f, 0.0f, 0.0f},
+                            {5.0f, -0.0f, 7.0f},  {0.0f, 0.0f, 0.0f},    {-0.0f, 0.0f, 0.0f},    {0.0f, -0.0f, 0.0f},
+                            {0.0f, 0.0f, -0.0f},  {-0.0f, -0.0f, 0.0f},  {-0.0f, 0.0f, -0.0f},   {0.0f, -0.0f, -0.0f},
+                            {-0.0f, -0.0f, -0.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c[0] << ", " << c[1] << ", " << c[2]);
     const glm::quat fast = Euler(c[0], c[1], c[2]);

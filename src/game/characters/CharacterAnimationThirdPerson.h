@@ -15,7 +15,8 @@ class CharacterThirdPerson;
 
 /// The animation driver of a character's model: each frame it writes the character's animation state into
 /// the model animator's parameters ("Forward", "Right", "Turn", "OnGround", "IsStrafing", "DoubleJump" and
-/// the trigger "Action"), and hands the animator's root motion to the character's `Move`.
+/// the trigger "Action"), and hands the animator's root motion to the character's `Move`. "Turn" is left at
+/// its default under a controller that reads none.
 class CharacterAnimationThirdPerson : public CharacterAnimationBase, public RootMotionReceiver {
 public:
   /// The character this model belongs to; designer-set.

@@ -349,6 +349,7 @@ void Animator::Update(float deltaTime) {
   // Unseen bones that only carry looks keep their last pose; the next seen update poses them afresh. An
   // unseen update touches no bone's sums, so it clears only the root motion (thousands of chicks a frame).
   const bool posed = cullingMode == CullingMode::AlwaysAnimate || system == nullptr || system->PosesSeen();
+  posedBones = posed;
   if (posed) pose.Clear();
   else pose.ClearRootMotion();
 

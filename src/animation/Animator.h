@@ -116,6 +116,9 @@ public:
   void SetUpdateMode(UpdateMode value) { updateMode = value; }
   CullingMode GetCullingMode() const { return cullingMode; }
   void SetCullingMode(CullingMode value) { cullingMode = value; }
+  /// Whether the last update sampled and wrote the bones: false after an update that culled them, unseen
+  /// (true before the first update).
+  bool PosedBones() const { return posedBones; }
   /// Whether the animator moves its own object by root motion when no receiver takes it.
   bool ApplyRootMotion() const { return applyRootMotion; }
   void SetApplyRootMotion(bool value) { applyRootMotion = value; }
@@ -175,6 +178,7 @@ private:
   CullingMode cullingMode = CullingMode::AlwaysAnimate;
   bool applyRootMotion = false;
   bool bound = false;
+  bool posedBones = true;
 
   std::vector<Bone> bones;
   std::vector<std::vector<int>> boneOfTrack;  // per clip of the controller's table: track -> bone

@@ -19,6 +19,7 @@ void CharacterAnimationBase::ResetFollow() {
 }
 
 void CharacterAnimationBase::OnFirstActivation() {
+  animator = GetComponent<Animator>();
   SceneObject& model = Object();
   ResetFollow();
   localPosition = model.LocalPosition();
@@ -40,13 +41,24 @@ void CharacterAnimationBase::OnPhysicsTick() {
 void CharacterAnimationBase::SmoothFollow(float deltaTime) {
   SceneObject& model = Object();
   const SceneObject* parent = model.Parent();
+  const Animator* bones = animator.Get();
+  // Unseen, the place spares the character's world matrix and its inverse: thousands of chicks a frame.
+  const bool placeSeen = bones == nullptr || bones->PosedBones();
   if (smoothFollow && parent != nullptr) {
-    const glm::vec3 restPosition = glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f));
     const glm::quat restRotation = parent->Rotation() * localRotation;
     const float t = Clamp01(deltaTime * smoothFollowSpeed);
-    model.SetPose(Lerp(lastPosition, restPosition, t), glm::normalize(glm::slerp(lastRotation, restRotation, t)));
+    const glm::quat rotation = glm::normalize(glm::slerp(lastRotation, restRotation, t));
+    if (placeSeen) {
+      if (placeHeld) lastPosition = model.Position();  // eases on from the rest place it was held at
+      const glm::vec3 restPosition = glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f));
+      model.SetPose(Lerp(lastPosition, restPosition, t), rotation);
+    } else {
+      model.SetLocalPose(localPosition, glm::inverse(parent->Rotation()) * rotation);  // the turn as SetPose makes it
+    }
   }
-  ResetFollow();
+  placeHeld = !placeSeen;
+  if (placeSeen) lastPosition = model.Position();
+  lastRotation = model.Rotation();
 }
 
 }  // namespace tumble

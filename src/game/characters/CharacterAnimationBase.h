@@ -1,6 +1,8 @@
 #pragma once
 
+#include "animation/Animator.h"
 #include "engine/Component.h"
+#include "engine/Ref.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -8,7 +10,9 @@
 namespace tumble {
 
 /// Sits on a character's animated model, a child of the character's object, and lets the model ease after
-/// the physics body instead of riding it rigidly, which hides the steps of the physics rate.
+/// the physics body instead of riding it rigidly, which hides the steps of the physics rate. While the
+/// model's animator culls its unseen bones, nothing looks at the model's place either: the model then keeps
+/// its rest place under the character, and only its turn eases (the turn steers the root motion).
 class CharacterAnimationBase : public Component {
 public:
   /// Ease toward the rest pose relative to the character; off: follow it rigidly.
@@ -28,14 +32,18 @@ public:
   void ResetFollow();
 
 protected:
-  /// Remembers the model's pose and its rest pose relative to the character.
+  /// Takes the animator on this object, and remembers the model's pose and its rest pose relative to the
+  /// character.
   void OnFirstActivation() override;
   void OnLateTick() override;
   void OnPhysicsTick() override;
 
+  Ref<Animator> animator;
+
 private:
   void SmoothFollow(float deltaTime);
 
+  bool placeHeld = false;  // the last follow kept the model at its rest place, unseen
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localPosition{0.0f};

@@ -30,7 +30,6 @@ bool CharacterAnimationThirdPerson::animationGrounded() const {
 
 void CharacterAnimationThirdPerson::OnFirstActivation() {
   CharacterAnimationBase::OnFirstActivation();
-  animator = GetComponent<Animator>();
   lastForward = Object().Forward();
 }
 

@@ -38,7 +38,6 @@ protected:
   void OnAnimatorMove(const glm::vec3& deltaPosition, const glm::quat& deltaRotation) override;
 
 private:
-  Ref<Animator> animator;
   glm::vec3 lastForward{0.0f, 0.0f, 1.0f};
   /// Degrees of root-motion turn since the last frame tick.
   float deltaAngle = 0.0f;

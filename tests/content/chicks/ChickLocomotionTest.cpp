@@ -92,6 +92,33 @@ TEST_F(ChickCharacterTest, TurnsTowardTheMoveAndHopsThatWay) {
   }
 }
 
+TEST_F(ChickCharacterTest, UnseenItsModelKeepsItsRestPlaceYetStillEasesItsTurnAndSeenAgainEasesOnFromThere) {
+  bool seen = true;
+  animation.SetPosesSeen([&seen] { return seen; });
+  Spawn();
+  SceneObject& model = Model().Object();
+  const glm::vec3 rest(0.0f);  // the template puts the model at its character's origin
+  const auto lag = [&] { return glm::length(model.Position() - Body().TransformPoint(rest)); };
+  control->state.move = {0.0f, 0.0f, 1.0f};
+  Step(30);
+  const float hopLag = lag();
+  EXPECT_GT(hopLag, 0.005f) << "seen, the hopping model eases after its body";
+
+  seen = false;
+  control->state.move = {1.0f, 0.0f, 0.0f};  // a quarter turn to the right, hopping on
+  Step(3);
+  EXPECT_EQ(model.LocalPosition(), rest);
+  EXPECT_GT(Angle(model.Rotation(), Body().Rotation()), 1.0f) << "its turn, which steers the root motion, still eases";
+  Step(30);
+  EXPECT_EQ(model.LocalPosition(), rest);
+
+  seen = true;  // from its rest place, not from where it was last seen, half a metre back
+  Step();
+  EXPECT_LT(lag(), 0.5f * hopLag + 0.005f);
+  Step(30);
+  EXPECT_GT(lag(), 0.005f);
+}
+
 TEST_F(ChickCharacterTest, StaysUprightAndOnTheFloorThroughTenSecondsOfWandering) {
   Spawn();
   const glm::vec3 start = Body().Position();

@@ -57,8 +57,8 @@ void CharacterAnimationBase::SmoothFollow(float deltaTime) {
     }
   }
   placeHeld = !placeSeen;
-  if (placeSeen) lastPosition = model.Position();
-  lastRotation = model.Rotation();
+  if (placeSeen) ResetFollow();
+  else lastRotation = model.Rotation();
 }
 
 }  // namespace tumble

@@ -26,13 +26,11 @@ const glm::vec3 kRight(1.0f, 0.0f, 0.0f);
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 const glm::vec3 kForward(0.0f, 0.0f, 1.0f);
 
-bool IsPlusZero(float degrees) { return degrees == 0.0f && !std::signbit(degrees); }
-
 // glm::angleAxis of the angle in degrees. A turn of +0 gives the identity with its zeros positive, which is
 // what angleAxis makes of it bit for bit, without a sine and a cosine: most Euler angles in a frame turn
 // about one axis only (the root motion's yaw).
 glm::quat AxisTurn(float degrees, const glm::vec3& axis) {
-  if (IsPlusZero(degrees)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  if (degrees == 0.0f && !std::signbit(degrees)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   return glm::angleAxis(glm::radians(degrees), axis);
 }
 

@@ -16,10 +16,6 @@ constexpr int kMaxContactPoints = 4;
 // still counts as touching, or resting contacts would end and begin again all the time.
 constexpr float kTouchingGap = 0.005f;
 
-}  // namespace
-
-namespace {
-
 /// Whether a ContactListener is on `object`; `wantsStay` also becomes true when one of them wants OnContactStay.
 bool HasListener(const SceneObject& object, bool& wantsStay) {
   bool found = false;

@@ -47,13 +47,12 @@ void CharacterAnimationThirdPerson::OnFrameTick() {
   animatePhysics = model->GetUpdateMode() == Animator::UpdateMode::AnimatePhysics;
 
   const bool readsTurn = model->ReadsFloat(turn);
-  if (readsTurn && !turnRead) {
-    // A controller that reads it again: the turn is counted afresh from here.
-    lastForward = Object().Forward();
-    deltaAngle = 0.0f;
-  }
-  turnRead = readsTurn;
   if (readsTurn) {
+    if (!turnRead) {
+      // A controller that reads it again: the turn is counted afresh from here.
+      lastForward = Object().Forward();
+      deltaAngle = 0.0f;
+    }
     // The turn of the last frame that root motion did not make: what the character's own turning did.
     const glm::vec3 lastForwardLocal = glm::inverse(Object().Rotation()) * lastForward;
     float angle = -Heading(lastForwardLocal) - deltaAngle;
@@ -62,6 +61,7 @@ void CharacterAnimationThirdPerson::OnFrameTick() {
     angle = Clamp(angle * turnSensitivity * 0.01f / deltaTime, -1.0f, 1.0f);
     model->SetFloat(turn, Lerp(model->GetFloat(turn), angle, deltaTime * turnSpeed));
   }
+  turnRead = readsTurn;
 
   CharacterThirdPerson::AnimState& state = character->animState;
   model->SetFloat(forward, state.moveDirection.z);
